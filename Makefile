@@ -1,0 +1,38 @@
+# Two commands matter: `make demo` and `make test` (see README.md).
+JOBS ?= $(shell nproc)
+GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 600
+
+.PHONY: all build build-asan demo test test-normal test-asan bench format clean
+
+all: build
+
+build:
+	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+build-asan:
+	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+
+demo: build
+	build/bin/hostsh --interactive --plugin build/plug-ins/kelvane.so examples/demo.mel
+
+test-normal: build
+	ctest --test-dir build $(CTEST_ARGS)
+
+test-asan: build-asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-asan $(CTEST_ARGS)
+
+# Every suite twice: a normal build, then one under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: test-normal test-asan
+
+bench: build
+	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,66 @@
+// Built-in MEL commands: each is one table entry with its flags declared once, so that `-q`/`-e`,
+// long and short flag names, argument counts and argument types are handled by the engine, not by
+// each command. Plug-in commands are registered elsewhere (they get raw positional arguments).
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "script/Value.h"
+
+namespace hostsim::mel {
+
+// A command failure: the engine reports it as "// Error: line N: MESSAGE //" and stops the text
+// (unless inside `catch`). The message names the node, attribute or flag at fault.
+struct MelError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class ArgKind { String, Int, Float, Bool, Any };
+
+struct FlagDef {
+    std::string longName;            // "flatten"
+    std::string shortName;           // "fl"
+    std::vector<ArgKind> args;       // arguments the flag takes in create and edit mode
+    bool multiUse = false;           // may be given several times (each use keeps its own arguments)
+    bool queryTakesArgs = false;     // in query mode it still takes its arguments
+};
+
+struct CommandDef {
+    std::string name;
+    std::vector<FlagDef> flags;      // -query/-q and -edit/-e are implied when queryable/editable
+    bool queryable = false;
+    bool editable = false;
+};
+
+class CommandCall {
+public:
+    std::string name;                // the command's name as called
+    std::string text;                // the statement's source text
+    std::vector<Value> args;         // positional arguments; a string array passed in command syntax
+                                     // arrives expanded into one String per element
+    bool query = false;
+    bool edit = false;
+    // Flags as given, in order, by long name, each with its own arguments.
+    std::vector<std::pair<std::string, std::vector<Value>>> flags;
+
+    bool has(std::string_view longName) const;
+    size_t uses(std::string_view longName) const;
+    // Arguments of the n-th use of a flag; throws MelError when the flag was not given.
+    const std::vector<Value>& flag(std::string_view longName, size_t use = 0) const;
+
+    Value result;                    // the command's result (None when it returns nothing)
+};
+
+using CommandHandler = std::function<void(CommandCall&)>;
+
+// Registers a built-in; usually from a static registrar in the command's own source file:
+//   static const bool reg = (registerBuiltin({...}, &handler), true);
+void registerBuiltin(CommandDef def, CommandHandler handler);
+bool isBuiltin(std::string_view name);
+
+}  // namespace hostsim::mel
