@@ -67,8 +67,4 @@ private:
     std::vector<Vec3> vectors_;
 };
 
-// The host's text of a double: integral values as plain integers ("12", "1000000", "-3"), anything
-// else in the shortest form that reads back to the same double ("0.1", "1e-20"). Shared with MString.
-std::string formatDouble(double v);
-
 }  // namespace hostsim::mel
