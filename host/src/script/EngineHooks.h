@@ -31,6 +31,9 @@ public:
 };
 bool inPluginCode();
 
+// How many parsed texts the engine keeps for texts run again (0: none). Default 512.
+void setParseCacheLimit(size_t texts);
+
 // The engine's own use.
 void sendCommandMessage(const std::string& text, Origin origin, bool inProcedure);
 bool commandMessagesWanted();
