@@ -109,8 +109,10 @@ RunResult runText(const std::string& text, const RunOptions& options) {
     if (!prog) {
         if (st.quiet == 0) output::scriptError(error.line, error.message);
     } else {
-        // API calls made while plug-in code runs are part of that command, not commands of their own.
-        bool messages = !(options.origin == Origin::Api && inPluginCode());
+        // API calls (executeCommand, sourceFile) made while plug-in code runs are part of that command,
+        // not commands of their own.
+        bool messages =
+            !((options.origin == Origin::Api || options.origin == Origin::Source) && inPluginCode());
         bool oldUndo = events::setUndoRecording(options.undo);
         ++st.runDepth;
         Origin oldOrigin = st.origin;

@@ -5,9 +5,11 @@
 #include <maya/MDoubleArray.h>
 #include <maya/MGlobal.h>
 #include <maya/MIntArray.h>
+#include <maya/MPoint.h>
 #include <maya/MPxCommand.h>
 #include <maya/MStringArray.h>
 #include <maya/MSyntax.h>
+#include <maya/MVector.h>
 
 #include "ScriptHarness.h"
 #include "script/ArgImpls.h"
@@ -161,6 +163,27 @@ TEST_F(PluginCommands, ArgListReadsConvertTheirKinds) {
     EXPECT_FALSE(st);
     a.asInt(9, &st);
     EXPECT_FALSE(st);
+}
+
+TEST_F(PluginCommands, AVectorIsOneArgumentOrThreeNumbers) {
+    MArgList a;
+    a.impl().items.push_back({hostsim::mel::Value::ofVector({1, 2, 3}), false});
+    a.addArg(4);
+    a.addArg(5.5);
+    a.addArg(MString("6"));
+    a.addArg(MString("x"));
+    unsigned i = 0;
+    MStatus st;
+    MVector v = a.asVector(i, 3, &st);
+    EXPECT_TRUE(st);
+    EXPECT_EQ(i, 1u);
+    EXPECT_EQ(v, MVector(1, 2, 3));
+    MPoint p;
+    EXPECT_TRUE(a.get(i, p));
+    EXPECT_EQ(i, 4u);
+    EXPECT_EQ(p, MPoint(4, 5.5, 6));
+    EXPECT_FALSE(a.get(i, v));
+    EXPECT_EQ(i, 4u);
 }
 
 TEST_F(PluginCommands, ResultsReachMelAndExecuteCommand) {
