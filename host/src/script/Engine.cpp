@@ -113,9 +113,18 @@ RunResult runText(const std::string& text, const RunOptions& options) {
         // not commands of their own.
         bool messages =
             !((options.origin == Origin::Api || options.origin == Origin::Source) && inPluginCode());
-        bool oldUndo = events::setUndoRecording(options.undo);
+        // Put back on every way out, an exception from plug-in code included.
+        struct Restore {
+            ScriptState& st;
+            bool undo;
+            Origin origin;
+            ~Restore() {
+                st.origin = origin;
+                --st.runDepth;
+                events::setUndoRecording(undo);
+            }
+        } restore{st, events::setUndoRecording(options.undo), st.origin};
         ++st.runDepth;
-        Origin oldOrigin = st.origin;
         st.origin = options.origin;
         try {
             Interpreter interp(options.origin, messages);
@@ -124,9 +133,6 @@ RunResult runText(const std::string& text, const RunOptions& options) {
         } catch (const ScriptAbort&) {
             result.value = Value();
         }
-        st.origin = oldOrigin;
-        --st.runDepth;
-        events::setUndoRecording(oldUndo);
     }
     if (options.display && engine().historyHook) engine().historyHook(text);
     return result;

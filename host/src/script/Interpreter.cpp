@@ -664,13 +664,13 @@ Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
         if (quiet) ++st.quiet;
         size_t vars = frame_->vars.size(), scopes = frame_->scopes.size();
         Frame* frame = frame_;
-        int depth = callDepth_;
+        int depth = scriptState().callDepth;
         try {
             eval(*n.kids[0]);
         } catch (const ScriptAbort&) {
             if (quiet) --st.quiet;
             frame_ = frame;
-            callDepth_ = depth;
+            scriptState().callDepth = depth;
             frame_->vars.resize(vars);
             frame_->scopes.resize(scopes);
             return Value::ofInt(1);
@@ -706,7 +706,9 @@ Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
 Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, int line) {
     const ProcInfo& p = *proc.info;
     if (args.size() != p.params.size()) fail(line, "Wrong number of arguments on call to " + p.name + ".");
-    if (callDepth_ >= kMaxCallDepth) fail(line, "Procedures nest too deeply at " + p.name + ".");
+    // Counted across nested texts (eval, executeCommand), which share the one C++ stack.
+    int& depth = scriptState().callDepth;
+    if (depth >= kMaxCallDepth) fail(line, "Procedures nest too deeply at " + p.name + ".");
     Frame f;
     f.unit = proc.unit ? proc.unit.get() : frame_->unit;
     f.proc = &p;
@@ -720,17 +722,17 @@ Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, int 
     }
     Frame* saved = frame_;
     frame_ = &f;
-    ++callDepth_;
+    ++depth;
     haveReturn_ = false;
     try {
         execBlock(*p.body);
     } catch (...) {
         frame_ = saved;
-        --callDepth_;
+        --depth;
         throw;
     }
     frame_ = saved;
-    --callDepth_;
+    --depth;
     Value r;
     if (haveReturn_) r = std::move(returnValue_);
     haveReturn_ = false;
@@ -758,6 +760,8 @@ Value Interpreter::runCommand(const Node& n, const std::string& name, std::vecto
             throw ScriptAbort{};
         } catch (const MelError& e) {
             fail(n.line, e.what());
+        } catch (const std::exception& e) {
+            fail(n.line, name + ": internal error: " + e.what());
         }
         int out =
             b->def.outArg == CommandDef::kLastArgument ? static_cast<int>(n.kids.size()) - 1 : b->def.outArg;
@@ -779,6 +783,8 @@ Value Interpreter::runCommand(const Node& n, const std::string& name, std::vecto
         throw ScriptAbort{};
     } catch (const MelError& e) {
         fail(n.line, e.what());
+    } catch (const std::exception& e) {
+        fail(n.line, name + ": internal error: " + e.what());
     }
     if (!found) fail(n.line, "Cannot find procedure \"" + name + "\".");
     return result;

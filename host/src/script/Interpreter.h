@@ -63,7 +63,6 @@ private:
     Origin origin_;
     bool messages_;
     Frame* frame_ = nullptr;
-    int callDepth_ = 0;
     Value returnValue_;
     bool haveReturn_ = false;
 };
