@@ -56,14 +56,14 @@ std::shared_ptr<Connection> findConnection(NodeImpl* srcNode, const Path& src, N
     return nullptr;
 }
 
-void removeConnection(const std::shared_ptr<Connection>& c) {
+void removeConnection(std::shared_ptr<Connection> c) {
     auto& in = c->dstNode->incoming;
     in.erase(std::remove(in.begin(), in.end(), c), in.end());
     auto& out = c->srcNode->outgoing;
     out.erase(std::remove(out.begin(), out.end(), c), out.end());
 }
 
-MStatus breakConnection(const std::shared_ptr<Connection>& c) {
+MStatus breakConnection(std::shared_ptr<Connection> c) {
     NodeImpl* dn = c->dstNode;
     NodeImpl* sn = c->srcNode;
     NodePtr keepD = dn->shared_from_this(), keepS = sn->shared_from_this();
