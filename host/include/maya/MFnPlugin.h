@@ -66,7 +66,16 @@ private:
 extern "C" PLUGIN_EXPORT const char MApiVersion[] = "201507";
 #endif
 
+// C linkage keeps the names plain for the host's symbol lookup; only C++ calls them, so the class return
+// type is fine.
 #ifndef MNoPluginEntry
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" PLUGIN_EXPORT MStatus initializePlugin(MObject obj);
 extern "C" PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #endif

@@ -35,7 +35,8 @@ public:
 
     void* handle = nullptr;     // dlopen handle
     bool loaded = false;        // listed by the registry
-    bool initializing = false;  // inside its initializePlugin
+    bool initializing = false;    // inside its initializePlugin
+    bool uninitializing = false;  // inside its uninitializePlugin
 };
 
 }  // namespace hostsim::session

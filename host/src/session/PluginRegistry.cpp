@@ -202,7 +202,14 @@ UnloadOutcome unload(const std::string& nameOrPath) {
     Library lib = *found;  // the list may change while the plug-in runs
     PluginImpl& p = *lib.plugin;
     out.name = p.name;
+    if (p.initializing || p.uninitializing) {
+        out.error = "Plug-in '" + p.name + "' cannot be unloaded while its " +
+                    (p.initializing ? "initializePlugin" : "uninitializePlugin") + " runs.";
+        return out;
+    }
+    p.uninitializing = true;
     const MStatus st = lib.uninitialize(MObject(lib.plugin));
+    p.uninitializing = false;
     if (!st) {
         out.error = "Plug-in '" + p.name + "' failed to uninitialize: " + statusText(st) + ".";
         return out;
