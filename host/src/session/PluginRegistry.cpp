@@ -109,12 +109,19 @@ const bool registered = [] {
         auto& libs = state().libraries;
         while (!libs.empty()) {
             Library lib = libs.back();
-            libs.pop_back();
-            if (lib.uninitialize) lib.uninitialize(MObject(lib.plugin));
-            removeLeftovers(*lib.plugin);
-            lib.plugin->loaded = false;
-            state().closeLater.push_back(lib.plugin->handle);
-            lib.plugin->handle = nullptr;
+            PluginImpl& p = *lib.plugin;
+            if (!p.uninitializing) {
+                p.uninitializing = true;
+                lib.uninitialize(MObject(lib.plugin));
+                p.uninitializing = false;
+            }
+            removeLeftovers(p);
+            p.loaded = false;
+            libs.erase(std::remove_if(libs.begin(), libs.end(),
+                                      [&](const Library& l) { return l.plugin == lib.plugin; }),
+                       libs.end());
+            state().closeLater.push_back(p.handle);
+            p.handle = nullptr;
         }
     });
     Session::addResetHook(Session::kCoreLayer - 1, [] {
