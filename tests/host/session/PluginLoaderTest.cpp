@@ -17,7 +17,9 @@ namespace {
 
 using hostsim::output::Kind;
 
-std::string fixture(const std::string& name) { return std::string(KV_BUILD_DIR) + "/plug-ins-test/" + name + ".so"; }
+std::string fixture(const std::string& name) {
+    return std::string(KV_BUILD_DIR) + "/plug-ins-test/" + name + ".so";
+}
 
 hostsim::mel::Value mel(const std::string& text) {
     hostsim::mel::RunResult r = hostsim::mel::runText(text);
@@ -77,9 +79,12 @@ TEST_F(PluginLoaderTest, PluginInfoAnswersFromTheRegistryInLoadOrder) {
     ASSERT_FALSE(hostsim::plugins::load(fixture("failinit")));
     const std::string folder = std::string(KV_BUILD_DIR) + "/plug-ins-test";
 
-    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), (std::vector<std::string>{"foreign", "failinit"}));
-    EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(), (std::vector<std::string>{"fcOne", "fcTwo"}));
-    EXPECT_EQ(mel("pluginInfo -q -command failinit").toStringArray(), std::vector<std::string>{"failInitProbe"});
+    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(),
+              (std::vector<std::string>{"foreign", "failinit"}));
+    EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(),
+              (std::vector<std::string>{"fcOne", "fcTwo"}));
+    EXPECT_EQ(mel("pluginInfo -q -command failinit").toStringArray(),
+              std::vector<std::string>{"failInitProbe"});
     EXPECT_TRUE(mel("pluginInfo -q -dependNode foreign").toStringArray().empty());
     EXPECT_EQ(mel("pluginInfo -q -loaded foreign").toInt(), 1);
     EXPECT_EQ(mel("pluginInfo -q -loaded nothingLikeThis").toInt(), 0);
@@ -117,9 +122,9 @@ TEST_F(PluginLoaderTest, RegistrationRefusesTakenNamesOtherPluginsNamesAndInject
     MFnPlugin failinit(failinitObject);
     auto creator = []() -> void* { return nullptr; };
 
-    EXPECT_EQ(failinit.registerCommand("fcOne", creator), MStatus::kFailure);  // held by foreign
+    EXPECT_EQ(failinit.registerCommand("fcOne", creator), MStatus::kFailure);       // held by foreign
     EXPECT_EQ(failinit.registerCommand("pluginInfo", creator), MStatus::kFailure);  // a built-in
-    EXPECT_EQ(failinit.deregisterCommand("fcOne"), MStatus::kFailure);  // not its own
+    EXPECT_EQ(failinit.deregisterCommand("fcOne"), MStatus::kFailure);              // not its own
     EXPECT_EQ(failinit.deregisterCommand("neverRegistered"), MStatus::kFailure);
     EXPECT_TRUE(hostsim::mel::isCommandName("fcOne"));
 
@@ -139,7 +144,8 @@ TEST_F(PluginLoaderTest, RegistrationRefusesTakenNamesOtherPluginsNamesAndInject
     EXPECT_EQ(failinit.registerControlCommand("fcControl", creator), MStatus::kFailure);
     hostsim::faults::clear("registerControlCommand:fcControl");
     EXPECT_EQ(failinit.registerControlCommand("fcControl", creator), MStatus::kSuccess);
-    EXPECT_EQ(mel("pluginInfo -q -controlCommand failinit").toStringArray(), std::vector<std::string>{"fcControl"});
+    EXPECT_EQ(mel("pluginInfo -q -controlCommand failinit").toStringArray(),
+              std::vector<std::string>{"fcControl"});
     hostsim::faults::set("deregisterControlCommand:fcControl");
     EXPECT_EQ(failinit.deregisterControlCommand("fcControl"), MStatus::kFailure);
     hostsim::faults::clear("deregisterControlCommand:fcControl");
@@ -151,7 +157,8 @@ TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
     EXPECT_EQ(mel("loadPlugin \"" + path + "\"").toStringArray(), std::vector<std::string>{"foreign"});
     hostsim::output::clearLog();
     EXPECT_TRUE(mel("loadPlugin \"" + path + "\"").toStringArray().empty());
-    EXPECT_EQ(hostsim::output::texts(Kind::Warning), std::vector<std::string>{"Plug-in 'foreign' is already loaded."});
+    EXPECT_EQ(hostsim::output::texts(Kind::Warning),
+              std::vector<std::string>{"Plug-in 'foreign' is already loaded."});
     hostsim::output::clearLog();
     mel("loadPlugin -quiet \"" + path + "\"");
     EXPECT_TRUE(hostsim::output::log().empty());
@@ -160,7 +167,8 @@ TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
     EXPECT_FALSE(hostsim::mel::isCommandName("foreignCommand"));
     hostsim::output::clearLog();
     EXPECT_FALSE(hostsim::mel::runText("unloadPlugin foreign").ok);
-    EXPECT_EQ(hostsim::output::texts(Kind::Error), std::vector<std::string>{"Plug-in 'foreign' is not loaded."});
+    EXPECT_EQ(hostsim::output::texts(Kind::Error),
+              std::vector<std::string>{"Plug-in 'foreign' is not loaded."});
     hostsim::output::clearLog();
     EXPECT_FALSE(hostsim::mel::runText("loadPlugin \"/no/such.so\"").ok);
     EXPECT_EQ(hostsim::output::texts(Kind::Error),
