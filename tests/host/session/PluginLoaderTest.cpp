@@ -32,10 +32,12 @@ protected:
     void SetUp() override {
         hostsim::Session::reset();
         unsetenv("FOREIGN_COMMANDS");
+        unsetenv("FOREIGN_NODES");
     }
     void TearDown() override {
         hostsim::Session::reset();
         unsetenv("FOREIGN_COMMANDS");
+        unsetenv("FOREIGN_NODES");
     }
 };
 
@@ -150,6 +152,40 @@ TEST_F(PluginLoaderTest, RegistrationRefusesTakenNamesOtherPluginsNamesAndInject
     EXPECT_EQ(failinit.deregisterControlCommand("fcControl"), MStatus::kFailure);
     hostsim::faults::clear("deregisterControlCommand:fcControl");
     EXPECT_EQ(failinit.deregisterControlCommand("fcControl"), MStatus::kSuccess);
+}
+
+TEST_F(PluginLoaderTest, NodeTypesAreListedAndGuardedLikeCommands) {
+    setenv("FOREIGN_NODES", "fnFirst:0x7000,fnSecond:0x7001", 1);
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    ASSERT_FALSE(hostsim::plugins::load(fixture("failinit")));
+    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(),
+              (std::vector<std::string>{"fnFirst", "fnSecond"}));
+    EXPECT_TRUE(MFnPlugin::isNodeRegistered("fnFirst"));
+    EXPECT_FALSE(MFnPlugin::isNodeRegistered("fnThird"));
+
+    MObject foreignObject = MFnPlugin::findPlugin("foreign");
+    MFnPlugin foreign(foreignObject);
+    MObject failinitObject = MFnPlugin::findPlugin("failinit");
+    MFnPlugin failinit(failinitObject);
+    auto creator = []() -> void* { return nullptr; };
+    auto initialize = []() -> MStatus { return MStatus::kSuccess; };
+    EXPECT_EQ(failinit.registerNode("fnFirst", MTypeId(0x7100, 1), creator, initialize), MStatus::kFailure);
+    EXPECT_EQ(failinit.registerNode("fnOther", MTypeId(0x7000, 1), creator, initialize), MStatus::kFailure);
+    EXPECT_EQ(failinit.deregisterNode(MTypeId(0x7000, 1)), MStatus::kFailure);  // not its own
+
+    hostsim::faults::set("deregisterNode:fnFirst");
+    EXPECT_EQ(foreign.deregisterNode(MTypeId(0x7000, 1)), MStatus::kFailure);
+    EXPECT_TRUE(MFnPlugin::isNodeRegistered("fnFirst"));
+    hostsim::faults::clear("deregisterNode:fnFirst");
+    EXPECT_EQ(foreign.deregisterNode(MTypeId(0x7000, 1)), MStatus::kSuccess);
+    EXPECT_FALSE(MFnPlugin::isNodeRegistered("fnFirst"));
+    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(), std::vector<std::string>{"fnSecond"});
+
+    hostsim::faults::set("registerNode:fnFirst");
+    EXPECT_EQ(failinit.registerNode("fnFirst", MTypeId(0x7000, 1), creator, initialize), MStatus::kFailure);
+    hostsim::faults::clear("registerNode:fnFirst");
+    EXPECT_EQ(failinit.registerNode("fnFirst", MTypeId(0x7000, 1), creator, initialize), MStatus::kSuccess);
+    EXPECT_EQ(mel("pluginInfo -q -dependNode failinit").toStringArray(), std::vector<std::string>{"fnFirst"});
 }
 
 TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
