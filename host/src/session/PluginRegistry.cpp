@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "dg/NodeTypes.h"
+#include "script/EngineHooks.h"
 #include "script/PluginCommands.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,13 @@ namespace hostsim::session {
 namespace {
 
 using EntryPoint = MStatus (*)(MObject);
+
+// The entry points are plug-in code: the MEL texts they run are part of the load or unload, and send no
+// command messages of their own.
+MStatus call(EntryPoint entry, const std::shared_ptr<PluginImpl>& plugin) {
+    mel::PluginCodeScope scope;
+    return entry(MObject(plugin));
+}
 
 struct Library {
     std::shared_ptr<PluginImpl> plugin;
@@ -117,7 +125,7 @@ const bool registered = [] {
             PluginImpl& p = *lib.plugin;
             if (!p.uninitializing) {
                 p.uninitializing = true;
-                lib.uninitialize(MObject(lib.plugin));
+                call(lib.uninitialize, lib.plugin);
                 p.uninitializing = false;
             }
             removeLeftovers(p);
@@ -194,7 +202,7 @@ LoadOutcome load(const std::string& pathOrName) {
     state().libraries.push_back(lib);
 
     p.initializing = true;
-    const MStatus st = lib.initialize(MObject(lib.plugin));
+    const MStatus st = call(lib.initialize, lib.plugin);
     p.initializing = false;
     if (!st) {
         out.error = "Plug-in '" + pathOrName + "' failed to initialize: " + statusText(st) + ".";
@@ -220,7 +228,7 @@ UnloadOutcome unload(const std::string& nameOrPath) {
         return out;
     }
     p.uninitializing = true;
-    const MStatus st = lib.uninitialize(MObject(lib.plugin));
+    const MStatus st = call(lib.uninitialize, lib.plugin);
     p.uninitializing = false;
     if (!st) {
         out.error = "Plug-in '" + p.name + "' failed to uninitialize: " + statusText(st) + ".";
