@@ -23,7 +23,7 @@ MQuaternion::MQuaternion(const MVector& from, const MVector& to) {
     MVector a = from.normal(), b = to.normal();
     if (a.length() == 0.0 || b.length() == 0.0) return;
     double d = a * b;
-    if (1.0 + d < 1.0e-12) {
+    if (1.0 + d <= 1.0e-15) {
         MVector axis = a ^ MVector::xAxis;
         if (axis.length() < 1.0e-6) axis = a ^ MVector::yAxis;
         axis.normalize();

@@ -18,16 +18,25 @@ const FlagDef* findFlag(const CommandDef& def, std::string_view name) {
     return nullptr;
 }
 
-bool isQueryFlag(const CommandDef& def, std::string_view n) { return def.queryable && (n == "q" || n == "query"); }
-bool isEditFlag(const CommandDef& def, std::string_view n) { return def.editable && (n == "e" || n == "edit"); }
+bool isQueryFlag(const CommandDef& def, std::string_view n) {
+    return def.queryable && (n == "q" || n == "query");
+}
+bool isEditFlag(const CommandDef& def, std::string_view n) {
+    return def.editable && (n == "e" || n == "edit");
+}
 
 const char* kindName(ArgKind k) {
     switch (k) {
-        case ArgKind::String: return "a string";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::Bool: return "a boolean";
-        case ArgKind::Any: return "a value";
+        case ArgKind::String:
+            return "a string";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::Bool:
+            return "a boolean";
+        case ArgKind::Any:
+            return "a value";
     }
     return "a value";
 }
@@ -43,7 +52,8 @@ Value flagArgument(const Value& v, ArgKind kind, const std::string& flag) {
     bool integer = false;
     bool numberText = v.type() == ValueType::String && wholeNumber(v.toString(), &integer);
     switch (kind) {
-        case ArgKind::String: return Value::ofString(v.toString());
+        case ArgKind::String:
+            return Value::ofString(v.toString());
         case ArgKind::Int:
             if (v.type() == ValueType::Int || (numberText && integer)) return Value::ofInt(v.toInt());
             if (v.type() == ValueType::Float && v.toFloat() == static_cast<double>(v.toInt()))
@@ -58,7 +68,8 @@ Value flagArgument(const Value& v, ArgKind kind, const std::string& flag) {
             if (boolWord(v.toString(), b)) return Value::ofInt(b ? 1 : 0);
             return bad();
         }
-        case ArgKind::Any: break;
+        case ArgKind::Any:
+            break;
     }
     return v;
 }
@@ -78,7 +89,8 @@ const BuiltinEntry* findBuiltin(std::string_view name) {
     return it == t.end() ? nullptr : &it->second;
 }
 
-void bindArguments(const CommandDef& def, std::vector<CommandArg>& raw, bool commandSyntax, CommandCall& call) {
+void bindArguments(const CommandDef& def, std::vector<CommandArg>& raw, bool commandSyntax,
+                   CommandCall& call) {
     // Whether item i is a flag, and its name.
     auto flagName = [&](const CommandArg& a, std::string& name) {
         if (a.flag) {
@@ -113,7 +125,8 @@ void bindArguments(const CommandDef& def, std::vector<CommandArg>& raw, bool com
         if (isQueryFlag(def, name) || isEditFlag(def, name)) continue;
         const FlagDef* f = findFlag(def, name);
         if (!f) throw MelError("Invalid flag: -" + name);
-        if (!f->multiUse && call.has(f->longName)) throw MelError("Flag -" + name + " may be given only once.");
+        if (!f->multiUse && call.has(f->longName))
+            throw MelError("Flag -" + name + " may be given only once.");
         size_t count = (call.query && !f->queryTakesArgs) ? 0 : f->args.size();
         std::vector<Value> values;
         for (size_t k = 0; k < count; ++k) {

@@ -89,6 +89,7 @@ const BuiltinEntry* findBuiltin(std::string_view name);
 // Sorts raw arguments into query/edit, flags and positional arguments by the command's declared
 // flags; throws MelError naming the flag at fault. In function syntax a string argument that names
 // a declared flag ("-type") is that flag.
-void bindArguments(const CommandDef& def, std::vector<CommandArg>& raw, bool commandSyntax, CommandCall& call);
+void bindArguments(const CommandDef& def, std::vector<CommandArg>& raw, bool commandSyntax,
+                   CommandCall& call);
 
 }  // namespace hostsim::mel

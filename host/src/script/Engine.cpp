@@ -5,6 +5,7 @@
 
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "events/Undo.h"
 #include "script/EngineHooks.h"
@@ -16,8 +17,11 @@ namespace hostsim::mel {
 namespace {
 
 constexpr int kMaxRunDepth = 64;
-// Texts the plug-in sends again and again (owner queries, scene-reset texts) are parsed once.
-constexpr size_t kCacheLimit = 512;
+// Texts sent again and again (owner queries, scene-reset texts) are parsed once. Texts that differ in
+// a component id are seen once each; keeping them would only cost time, so a text is kept from its
+// second run on.
+size_t cacheLimit = 512;
+constexpr size_t kSeenLimit = 4096;
 
 struct EngineState {
     CommandMessageHook commandHook;
@@ -26,6 +30,7 @@ struct EngineState {
     // Most recently used first.
     std::list<std::pair<std::string, std::shared_ptr<const Program>>> lru;
     std::unordered_map<std::string_view, decltype(lru)::iterator> cache;
+    std::unordered_set<size_t> seenOnce;  // hashes of texts run once and not kept
 };
 
 EngineState& engine() {
@@ -38,6 +43,7 @@ const bool registered = [] {
         scriptState() = ScriptState{};
         engine().cache.clear();
         engine().lru.clear();
+        engine().seenOnce.clear();
     });
     return true;
 }();
@@ -50,8 +56,14 @@ std::shared_ptr<const Program> parsed(const std::string& text, SyntaxError& erro
         return it->second->second;
     }
     std::shared_ptr<const Program> prog = parseProgram(text, error);
-    if (!prog) return nullptr;
-    if (e.lru.size() >= kCacheLimit) {
+    if (!prog || cacheLimit == 0) return prog;
+    size_t h = std::hash<std::string_view>()(text);
+    if (e.seenOnce.insert(h).second) {
+        if (e.seenOnce.size() > kSeenLimit) e.seenOnce.clear();
+        return prog;
+    }
+    e.seenOnce.erase(h);
+    if (e.lru.size() >= cacheLimit) {
         e.cache.erase(e.lru.back().first);
         e.lru.pop_back();
     }
@@ -65,6 +77,14 @@ std::shared_ptr<const Program> parsed(const std::string& text, SyntaxError& erro
 ScriptState& scriptState() {
     static ScriptState s;
     return s;
+}
+
+void setParseCacheLimit(size_t texts) {
+    cacheLimit = texts;
+    while (engine().lru.size() > cacheLimit) {
+        engine().cache.erase(engine().lru.back().first);
+        engine().lru.pop_back();
+    }
 }
 
 void setCommandMessageHook(CommandMessageHook hook) { engine().commandHook = std::move(hook); }
@@ -89,11 +109,22 @@ RunResult runText(const std::string& text, const RunOptions& options) {
     if (!prog) {
         if (st.quiet == 0) output::scriptError(error.line, error.message);
     } else {
-        // API calls made while plug-in code runs are part of that command, not commands of their own.
-        bool messages = !(options.origin == Origin::Api && inPluginCode());
-        bool oldUndo = events::setUndoRecording(options.undo);
+        // API calls (executeCommand, sourceFile) made while plug-in code runs are part of that command,
+        // not commands of their own.
+        bool messages =
+            !((options.origin == Origin::Api || options.origin == Origin::Source) && inPluginCode());
+        // Put back on every way out, an exception from plug-in code included.
+        struct Restore {
+            ScriptState& st;
+            bool undo;
+            Origin origin;
+            ~Restore() {
+                st.origin = origin;
+                --st.runDepth;
+                events::setUndoRecording(undo);
+            }
+        } restore{st, events::setUndoRecording(options.undo), st.origin};
         ++st.runDepth;
-        Origin oldOrigin = st.origin;
         st.origin = options.origin;
         try {
             Interpreter interp(options.origin, messages);
@@ -102,9 +133,6 @@ RunResult runText(const std::string& text, const RunOptions& options) {
         } catch (const ScriptAbort&) {
             result.value = Value();
         }
-        st.origin = oldOrigin;
-        --st.runDepth;
-        events::setUndoRecording(oldUndo);
     }
     if (options.display && engine().historyHook) engine().historyHook(text);
     return result;

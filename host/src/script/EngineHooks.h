@@ -11,7 +11,8 @@ namespace hostsim::mel {
 
 // Before each built-in (not a language function such as size or print) or plug-in command the
 // interpreter runs, with the command's own text ("setAttr a.tx 1"), where it came from, and whether it
-// runs inside a MEL procedure. None for the texts of an API call made while plug-in code runs.
+// runs inside a MEL procedure. None for the texts of an API call (MGlobal::executeCommand, sourceFile,
+// and what those texts run in turn) made while plug-in code runs.
 using CommandMessageHook = std::function<void(const std::string& text, Origin origin, bool inProcedure)>;
 void setCommandMessageHook(CommandMessageHook hook);
 
@@ -30,6 +31,9 @@ public:
     PluginCodeScope& operator=(const PluginCodeScope&) = delete;
 };
 bool inPluginCode();
+
+// How many parsed texts the engine keeps for texts run again (0: none). Default 512.
+void setParseCacheLimit(size_t texts);
 
 // The engine's own use.
 void sendCommandMessage(const std::string& text, Origin origin, bool inProcedure);

@@ -38,6 +38,8 @@ bool glob(const char* p, const char* s, int depth = 0) {
 
 }  // namespace
 
-bool globMatch(const std::string& pattern, const std::string& text) { return glob(pattern.c_str(), text.c_str()); }
+bool globMatch(const std::string& pattern, const std::string& text) {
+    return glob(pattern.c_str(), text.c_str());
+}
 
 }  // namespace hostsim::mel

@@ -16,15 +16,24 @@ constexpr size_t kMaxArrayLength = 10000000;
 
 Value defaultValue(ValueType t) {
     switch (t) {
-        case ValueType::Int: return Value::ofInt(0);
-        case ValueType::Float: return Value::ofFloat(0);
-        case ValueType::String: return Value::ofString("");
-        case ValueType::Vector: return Value::ofVector({});
-        case ValueType::IntArray: return Value::ofIntArray({});
-        case ValueType::FloatArray: return Value::ofFloatArray({});
-        case ValueType::StringArray: return Value::ofStringArray({});
-        case ValueType::VectorArray: return Value::ofVectorArray({});
-        case ValueType::None: return {};
+        case ValueType::Int:
+            return Value::ofInt(0);
+        case ValueType::Float:
+            return Value::ofFloat(0);
+        case ValueType::String:
+            return Value::ofString("");
+        case ValueType::Vector:
+            return Value::ofVector({});
+        case ValueType::IntArray:
+            return Value::ofIntArray({});
+        case ValueType::FloatArray:
+            return Value::ofFloatArray({});
+        case ValueType::StringArray:
+            return Value::ofStringArray({});
+        case ValueType::VectorArray:
+            return Value::ofVectorArray({});
+        case ValueType::None:
+            return {};
     }
     return {};
 }
@@ -34,15 +43,22 @@ bool numeric(const Value& v) { return v.type() == ValueType::Int || v.type() == 
 // Element i of an array value as a scalar value.
 Value element(const Value& a, size_t i) {
     switch (a.type()) {
-        case ValueType::IntArray: return Value::ofInt(a.ints()[i]);
-        case ValueType::FloatArray: return Value::ofFloat(a.floats()[i]);
-        case ValueType::StringArray: return Value::ofString(a.strings()[i]);
-        case ValueType::VectorArray: return Value::ofVector(a.vectors()[i]);
-        default: return a;
+        case ValueType::IntArray:
+            return Value::ofInt(a.ints()[i]);
+        case ValueType::FloatArray:
+            return Value::ofFloat(a.floats()[i]);
+        case ValueType::StringArray:
+            return Value::ofString(a.strings()[i]);
+        case ValueType::VectorArray:
+            return Value::ofVector(a.vectors()[i]);
+        default:
+            return a;
     }
 }
 
-int wrapInt(long long v) { return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v))); }
+int wrapInt(long long v) {
+    return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v)));
+}
 
 }  // namespace
 
@@ -113,15 +129,24 @@ Value Interpreter::convert(Value v, ValueType target, int line, const std::strin
                        target == ValueType::StringArray || target == ValueType::VectorArray;
     if (v.isNone() || v.isArray() != targetArray) mismatch();
     switch (target) {
-        case ValueType::Int: return Value::ofInt(v.toInt());
-        case ValueType::Float: return Value::ofFloat(v.toFloat());
-        case ValueType::String: return Value::ofString(v.toString());
-        case ValueType::Vector: return Value::ofVector(v.toVector());
-        case ValueType::IntArray: return Value::ofIntArray(v.toIntArray());
-        case ValueType::FloatArray: return Value::ofFloatArray(v.toFloatArray());
-        case ValueType::StringArray: return Value::ofStringArray(v.toStringArray());
-        case ValueType::VectorArray: return Value::ofVectorArray(v.toVectorArray());
-        case ValueType::None: break;
+        case ValueType::Int:
+            return Value::ofInt(v.toInt());
+        case ValueType::Float:
+            return Value::ofFloat(v.toFloat());
+        case ValueType::String:
+            return Value::ofString(v.toString());
+        case ValueType::Vector:
+            return Value::ofVector(v.toVector());
+        case ValueType::IntArray:
+            return Value::ofIntArray(v.toIntArray());
+        case ValueType::FloatArray:
+            return Value::ofFloatArray(v.toFloatArray());
+        case ValueType::StringArray:
+            return Value::ofStringArray(v.toStringArray());
+        case ValueType::VectorArray:
+            return Value::ofVectorArray(v.toVectorArray());
+        case ValueType::None:
+            break;
     }
     mismatch();
     return v;
@@ -137,11 +162,20 @@ void Interpreter::declare(const Node& decl) {
             int n = eval(*d->kids[1]).toInt();
             if (n < 0 || static_cast<size_t>(n) > kMaxArrayLength) fail(d->line, "Invalid array size.");
             switch (type) {
-                case ValueType::IntArray: initial.ints().resize(n); break;
-                case ValueType::FloatArray: initial.floats().resize(n); break;
-                case ValueType::StringArray: initial.strings().resize(n); break;
-                case ValueType::VectorArray: initial.vectors().resize(n); break;
-                default: break;
+                case ValueType::IntArray:
+                    initial.ints().resize(n);
+                    break;
+                case ValueType::FloatArray:
+                    initial.floats().resize(n);
+                    break;
+                case ValueType::StringArray:
+                    initial.strings().resize(n);
+                    break;
+                case ValueType::VectorArray:
+                    initial.vectors().resize(n);
+                    break;
+                default:
+                    break;
             }
         }
         if (decl.global) {
@@ -165,7 +199,8 @@ void Interpreter::declare(const Node& decl) {
         if (e && static_cast<size_t>(e - frame_->vars.data()) >= scopeStart) {
             // Declared again in the same block: allowed with the same type.
             if (e->get().type() != type)
-                fail(d->line, "\"$" + d->name + "\" is already declared as " + typeName(e->get().type()) + ".");
+                fail(d->line,
+                     "\"$" + d->name + "\" is already declared as " + typeName(e->get().type()) + ".");
             e->get() = std::move(initial);
             continue;
         }
@@ -196,10 +231,16 @@ Interpreter::Flow Interpreter::execBlock(const Node& n) {
 Interpreter::Flow Interpreter::exec(const Node& n) {
     switch (n.kind) {
         case NodeKind::Empty:
-        case NodeKind::ProcDef: return Flow::Normal;
-        case NodeKind::Block: return execBlock(n);
-        case NodeKind::Declaration: declare(n); return Flow::Normal;
-        case NodeKind::ExprStatement: eval(*n.kids[0]); return Flow::Normal;
+        case NodeKind::ProcDef:
+            return Flow::Normal;
+        case NodeKind::Block:
+            return execBlock(n);
+        case NodeKind::Declaration:
+            declare(n);
+            return Flow::Normal;
+        case NodeKind::ExprStatement:
+            eval(*n.kids[0]);
+            return Flow::Normal;
         case NodeKind::If:
             if (truth(eval(*n.kids[0]), n.line)) return exec(*n.kids[1]);
             if (n.kids.size() > 2) return exec(*n.kids[2]);
@@ -231,7 +272,8 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
         }
         case NodeKind::ForIn: {
             Value arr = eval(*n.kids[0]);
-            if (!arr.isArray()) fail(n.line, "for-in needs an array, not " + std::string(typeName(arr.type())) + ".");
+            if (!arr.isArray())
+                fail(n.line, "for-in needs an array, not " + std::string(typeName(arr.type())) + ".");
             ValueType elem = elementOf(arr.type());
             Entry* e = lookup(n.name);
             if (!e) {
@@ -268,8 +310,10 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
             }
             return Flow::Normal;
         }
-        case NodeKind::Break: return Flow::Break;
-        case NodeKind::Continue: return Flow::Continue;
+        case NodeKind::Break:
+            return Flow::Break;
+        case NodeKind::Continue:
+            return Flow::Continue;
         case NodeKind::Return: {
             const ProcInfo* p = frame_->proc;
             if (!p) fail(n.line, "return is only allowed inside a procedure.");
@@ -277,14 +321,15 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
                 if (p->returnsValue) fail(n.line, "The procedure " + p->name + " must return a value.");
                 returnValue_ = Value();
             } else {
-                if (!p->returnsValue)
-                    fail(n.line, "The procedure " + p->name + " does not return a value.");
+                if (!p->returnsValue) fail(n.line, "The procedure " + p->name + " does not return a value.");
                 returnValue_ = convert(eval(*n.kids[0]), p->returnType, n.line, "the result of " + p->name);
             }
             haveReturn_ = true;
             return Flow::Return;
         }
-        default: eval(n); return Flow::Normal;
+        default:
+            eval(n);
+            return Flow::Normal;
     }
 }
 
@@ -298,8 +343,10 @@ bool Interpreter::truth(const Value& v, int line) {
 
 Value Interpreter::eval(const Node& n) {
     switch (n.kind) {
-        case NodeKind::Literal: return n.value;
-        case NodeKind::Variable: return variable(n);
+        case NodeKind::Literal:
+            return n.value;
+        case NodeKind::Variable:
+            return variable(n);
         case NodeKind::Index: {
             const Value& arr = variable(*n.kids[0]);
             if (!arr.isArray()) fail(n.line, "\"$" + n.kids[0]->name + "\" is not an array.");
@@ -312,23 +359,29 @@ Value Interpreter::eval(const Node& n) {
         }
         case NodeKind::Member: {
             Value v = eval(*n.kids[0]);
-            if (v.type() != ValueType::Vector) fail(n.line, "Only a vector has the component ." + n.name + ".");
+            if (v.type() != ValueType::Vector)
+                fail(n.line, "Only a vector has the component ." + n.name + ".");
             Vec3 x = v.toVector();
             return Value::ofFloat(n.name == "x" ? x.x : n.name == "y" ? x.y : x.z);
         }
-        case NodeKind::Call: return evalCall(n, false);
-        case NodeKind::Command: return evalCall(n, true);
+        case NodeKind::Call:
+            return evalCall(n, false);
+        case NodeKind::Command:
+            return evalCall(n, true);
         case NodeKind::Unary: {
             Value v = eval(*n.kids[0]);
             if (n.op == Op::Not) return Value::ofInt(truth(v, n.line) ? 0 : 1);
             switch (v.type()) {
-                case ValueType::Int: return Value::ofInt(wrapInt(-static_cast<long long>(v.toInt())));
-                case ValueType::Float: return Value::ofFloat(-v.toFloat());
+                case ValueType::Int:
+                    return Value::ofInt(wrapInt(-static_cast<long long>(v.toInt())));
+                case ValueType::Float:
+                    return Value::ofFloat(-v.toFloat());
                 case ValueType::Vector: {
                     Vec3 x = v.toVector();
                     return Value::ofVector({-x.x, -x.y, -x.z});
                 }
-                default: fail(n.line, std::string("Cannot negate a value of type ") + typeName(v.type()) + ".");
+                default:
+                    fail(n.line, std::string("Cannot negate a value of type ") + typeName(v.type()) + ".");
             }
         }
         case NodeKind::Binary: {
@@ -344,8 +397,10 @@ Value Interpreter::eval(const Node& n) {
         }
         case NodeKind::Ternary:
             return truth(eval(*n.kids[0]), n.line) ? eval(*n.kids[1]) : eval(*n.kids[2]);
-        case NodeKind::Assign: return evalAssign(n);
-        case NodeKind::IncDec: return evalIncDec(n);
+        case NodeKind::Assign:
+            return evalAssign(n);
+        case NodeKind::IncDec:
+            return evalIncDec(n);
         case NodeKind::ArrayLiteral: {
             std::vector<Value> items;
             items.reserve(n.kids.size());
@@ -354,7 +409,8 @@ Value Interpreter::eval(const Node& n) {
                 items.push_back(eval(*k));
                 const Value& v = items.back();
                 if (v.isArray() || v.isNone())
-                    fail(k->line, std::string("An array cannot hold a value of type ") + typeName(v.type()) + ".");
+                    fail(k->line,
+                         std::string("An array cannot hold a value of type ") + typeName(v.type()) + ".");
                 anyString |= v.type() == ValueType::String;
                 anyFloat |= v.type() == ValueType::Float;
                 anyVector |= v.type() == ValueType::Vector;
@@ -383,7 +439,8 @@ Value Interpreter::eval(const Node& n) {
             for (int i = 0; i < 3; ++i) {
                 Value v = eval(*n.kids[i]);
                 if (!numeric(v) && v.type() != ValueType::String)
-                    fail(n.line, std::string("A vector component cannot be of type ") + typeName(v.type()) + ".");
+                    fail(n.line,
+                         std::string("A vector component cannot be of type ") + typeName(v.type()) + ".");
                 c[i] = v.toFloat();
             }
             return Value::ofVector({c[0], c[1], c[2]});
@@ -395,13 +452,15 @@ Value Interpreter::eval(const Node& n) {
                                  typeName(n.declType) + ".");
             return convert(std::move(v), n.declType, n.line, "");
         }
-        default: fail(n.line, "Syntax error");
+        default:
+            fail(n.line, "Syntax error");
     }
 }
 
 Value Interpreter::evalBinary(Op op, const Value& a, const Value& b, int line) {
     auto invalid = [&]() {
-        fail(line, std::string("Invalid operands: ") + typeName(a.type()) + " and " + typeName(b.type()) + ".");
+        fail(line,
+             std::string("Invalid operands: ") + typeName(a.type()) + " and " + typeName(b.type()) + ".");
     };
     if (a.isArray() || b.isArray() || a.isNone() || b.isNone()) invalid();
     bool str = a.type() == ValueType::String || b.type() == ValueType::String;
@@ -423,19 +482,26 @@ Value Interpreter::evalBinary(Op op, const Value& a, const Value& b, int line) {
                 double x = a.toFloat(), y = b.toFloat();
                 cmp = x < y ? -1 : x > y ? 1 : 0;
             }
-            bool r = op == Op::Eq ? cmp == 0 : op == Op::NotEq ? cmp != 0 : op == Op::Lt ? cmp < 0
-                   : op == Op::Le ? cmp <= 0 : op == Op::Gt ? cmp > 0 : cmp >= 0;
+            bool r = op == Op::Eq      ? cmp == 0
+                     : op == Op::NotEq ? cmp != 0
+                     : op == Op::Lt    ? cmp < 0
+                     : op == Op::Le    ? cmp <= 0
+                     : op == Op::Gt    ? cmp > 0
+                                       : cmp >= 0;
             return Value::ofInt(r ? 1 : 0);
         }
-        default: break;
+        default:
+            break;
     }
     if (op == Op::Add && str) return Value::ofString(a.toString() + b.toString());
     if (str) invalid();
     if (vec) {
         Vec3 x = a.toVector(), y = b.toVector();
         switch (op) {
-            case Op::Add: return Value::ofVector({x.x + y.x, x.y + y.y, x.z + y.z});
-            case Op::Sub: return Value::ofVector({x.x - y.x, x.y - y.y, x.z - y.z});
+            case Op::Add:
+                return Value::ofVector({x.x + y.x, x.y + y.y, x.z + y.z});
+            case Op::Sub:
+                return Value::ofVector({x.x - y.x, x.y - y.y, x.z - y.z});
             case Op::Mul:
                 if (a.type() == ValueType::Vector && b.type() == ValueType::Vector)
                     return Value::ofFloat(x.x * y.x + x.y * y.y + x.z * y.z);
@@ -447,37 +513,46 @@ Value Interpreter::evalBinary(Op op, const Value& a, const Value& b, int line) {
             case Op::Cross:
                 if (a.type() != ValueType::Vector || b.type() != ValueType::Vector) invalid();
                 return Value::ofVector({x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x});
-            default: invalid();
+            default:
+                invalid();
         }
     }
     if (op == Op::Cross) invalid();
     if (a.type() == ValueType::Int && b.type() == ValueType::Int) {
         long long x = a.toInt(), y = b.toInt();
         switch (op) {
-            case Op::Add: return Value::ofInt(wrapInt(x + y));
-            case Op::Sub: return Value::ofInt(wrapInt(x - y));
-            case Op::Mul: return Value::ofInt(wrapInt(x * y));
+            case Op::Add:
+                return Value::ofInt(wrapInt(x + y));
+            case Op::Sub:
+                return Value::ofInt(wrapInt(x - y));
+            case Op::Mul:
+                return Value::ofInt(wrapInt(x * y));
             case Op::Div:
                 if (y == 0) fail(line, "Division by zero.");
                 return Value::ofInt(wrapInt(x / y));
             case Op::Mod:
                 if (y == 0) fail(line, "Division by zero.");
                 return Value::ofInt(wrapInt(x % y));
-            default: invalid();
+            default:
+                invalid();
         }
     }
     double x = a.toFloat(), y = b.toFloat();
     switch (op) {
-        case Op::Add: return Value::ofFloat(x + y);
-        case Op::Sub: return Value::ofFloat(x - y);
-        case Op::Mul: return Value::ofFloat(x * y);
+        case Op::Add:
+            return Value::ofFloat(x + y);
+        case Op::Sub:
+            return Value::ofFloat(x - y);
+        case Op::Mul:
+            return Value::ofFloat(x * y);
         case Op::Div:
             if (y == 0) fail(line, "Division by zero.");
             return Value::ofFloat(x / y);
         case Op::Mod:
             if (y == 0) fail(line, "Division by zero.");
             return Value::ofFloat(std::fmod(x, y));
-        default: invalid();
+        default:
+            invalid();
     }
     return {};
 }
@@ -502,7 +577,8 @@ Value Interpreter::evalAssign(const Node& n) {
     const Node& arrNode = *target.kids[0];
     int i = eval(*target.kids[1]).toInt();
     if (i < 0) fail(n.line, "Array index out of bounds: " + std::to_string(i) + ".");
-    if (static_cast<size_t>(i) >= kMaxArrayLength) fail(n.line, "Array index too large: " + std::to_string(i) + ".");
+    if (static_cast<size_t>(i) >= kMaxArrayLength)
+        fail(n.line, "Array index too large: " + std::to_string(i) + ".");
     if (rhs.isNone()) fail(n.line, "Cannot assign the result of a command that returns nothing.");
     if (rhs.isArray()) fail(n.line, "Cannot assign an array to an element of \"$" + arrNode.name + "\".");
     Value& arr = assignable(arrNode, arrayOf(rhs.type()));
@@ -516,19 +592,37 @@ Value Interpreter::evalAssign(const Node& n) {
     Value& a = variable(arrNode);
     if (idx >= a.size()) {
         switch (a.type()) {
-            case ValueType::IntArray: a.ints().resize(idx + 1); break;
-            case ValueType::FloatArray: a.floats().resize(idx + 1); break;
-            case ValueType::StringArray: a.strings().resize(idx + 1); break;
-            case ValueType::VectorArray: a.vectors().resize(idx + 1); break;
-            default: break;
+            case ValueType::IntArray:
+                a.ints().resize(idx + 1);
+                break;
+            case ValueType::FloatArray:
+                a.floats().resize(idx + 1);
+                break;
+            case ValueType::StringArray:
+                a.strings().resize(idx + 1);
+                break;
+            case ValueType::VectorArray:
+                a.vectors().resize(idx + 1);
+                break;
+            default:
+                break;
         }
     }
     switch (a.type()) {
-        case ValueType::IntArray: a.ints()[idx] = v.toInt(); break;
-        case ValueType::FloatArray: a.floats()[idx] = v.toFloat(); break;
-        case ValueType::StringArray: a.strings()[idx] = v.toString(); break;
-        case ValueType::VectorArray: a.vectors()[idx] = v.toVector(); break;
-        default: break;
+        case ValueType::IntArray:
+            a.ints()[idx] = v.toInt();
+            break;
+        case ValueType::FloatArray:
+            a.floats()[idx] = v.toFloat();
+            break;
+        case ValueType::StringArray:
+            a.strings()[idx] = v.toString();
+            break;
+        case ValueType::VectorArray:
+            a.vectors()[idx] = v.toVector();
+            break;
+        default:
+            break;
     }
     return v;
 }
@@ -536,7 +630,8 @@ Value Interpreter::evalAssign(const Node& n) {
 Value Interpreter::evalIncDec(const Node& n) {
     const Node& target = *n.kids[0];
     Value old = eval(target);
-    if (!numeric(old)) fail(n.line, std::string("Cannot increment a value of type ") + typeName(old.type()) + ".");
+    if (!numeric(old))
+        fail(n.line, std::string("Cannot increment a value of type ") + typeName(old.type()) + ".");
     Value one = Value::ofInt(n.op == Op::Inc ? 1 : -1);
     Value next = evalBinary(Op::Add, old, one, n.line);
     if (target.kind == NodeKind::Variable) {
@@ -569,13 +664,13 @@ Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
         if (quiet) ++st.quiet;
         size_t vars = frame_->vars.size(), scopes = frame_->scopes.size();
         Frame* frame = frame_;
-        int depth = callDepth_;
+        int depth = scriptState().callDepth;
         try {
             eval(*n.kids[0]);
         } catch (const ScriptAbort&) {
             if (quiet) --st.quiet;
             frame_ = frame;
-            callDepth_ = depth;
+            scriptState().callDepth = depth;
             frame_->vars.resize(vars);
             frame_->scopes.resize(scopes);
             return Value::ofInt(1);
@@ -611,7 +706,9 @@ Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
 Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, int line) {
     const ProcInfo& p = *proc.info;
     if (args.size() != p.params.size()) fail(line, "Wrong number of arguments on call to " + p.name + ".");
-    if (callDepth_ >= kMaxCallDepth) fail(line, "Procedures nest too deeply at " + p.name + ".");
+    // Counted across nested texts (eval, executeCommand), which share the one C++ stack.
+    int& depth = scriptState().callDepth;
+    if (depth >= kMaxCallDepth) fail(line, "Procedures nest too deeply at " + p.name + ".");
     Frame f;
     f.unit = proc.unit ? proc.unit.get() : frame_->unit;
     f.proc = &p;
@@ -620,22 +717,22 @@ Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, int 
         const Param& prm = p.params[i];
         Value v = args[i].flag ? Value::ofString("-" + args[i].value.toString()) : std::move(args[i].value);
         ValueType t = prm.isArray ? arrayOf(prm.type) : prm.type;
-        f.vars.push_back(Entry{prm.name, convert(std::move(v), t, line, "argument $" + prm.name + " of " + p.name),
-                               nullptr});
+        f.vars.push_back(Entry{
+            prm.name, convert(std::move(v), t, line, "argument $" + prm.name + " of " + p.name), nullptr});
     }
     Frame* saved = frame_;
     frame_ = &f;
-    ++callDepth_;
+    ++depth;
     haveReturn_ = false;
     try {
         execBlock(*p.body);
     } catch (...) {
         frame_ = saved;
-        --callDepth_;
+        --depth;
         throw;
     }
     frame_ = saved;
-    --callDepth_;
+    --depth;
     Value r;
     if (haveReturn_) r = std::move(returnValue_);
     haveReturn_ = false;
@@ -647,9 +744,7 @@ Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, int 
 Value Interpreter::runCommand(const Node& n, const std::string& name, std::vector<CommandArg>& args,
                               bool commandSyntax) {
     const std::string& source = frame_->unit->source;
-    auto text = [&] {
-        return n.end > n.begin ? source.substr(n.begin, n.end - n.begin) : name;
-    };
+    auto text = [&] { return n.end > n.begin ? source.substr(n.begin, n.end - n.begin) : name; };
     if (const BuiltinEntry* b = findBuiltin(name)) {
         CommandCall call;
         call.name = name;
@@ -665,10 +760,13 @@ Value Interpreter::runCommand(const Node& n, const std::string& name, std::vecto
             throw ScriptAbort{};
         } catch (const MelError& e) {
             fail(n.line, e.what());
+        } catch (const std::exception& e) {
+            fail(n.line, name + ": internal error: " + e.what());
         }
-        int out = b->def.outArg == CommandDef::kLastArgument ? static_cast<int>(n.kids.size()) - 1 : b->def.outArg;
-        if (out >= 0 && static_cast<size_t>(out) < n.kids.size() && static_cast<size_t>(out) < call.args.size() &&
-            n.kids[out]->kind == NodeKind::Variable) {
+        int out =
+            b->def.outArg == CommandDef::kLastArgument ? static_cast<int>(n.kids.size()) - 1 : b->def.outArg;
+        if (out >= 0 && static_cast<size_t>(out) < n.kids.size() &&
+            static_cast<size_t>(out) < call.args.size() && n.kids[out]->kind == NodeKind::Variable) {
             Value& var = assignable(*n.kids[out], call.args[out].type());
             var = convert(std::move(call.args[out]), var.type(), n.line, "$" + n.kids[out]->name);
         }
@@ -685,6 +783,8 @@ Value Interpreter::runCommand(const Node& n, const std::string& name, std::vecto
         throw ScriptAbort{};
     } catch (const MelError& e) {
         fail(n.line, e.what());
+    } catch (const std::exception& e) {
+        fail(n.line, name + ": internal error: " + e.what());
     }
     if (!found) fail(n.line, "Cannot find procedure \"" + name + "\".");
     return result;

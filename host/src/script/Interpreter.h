@@ -50,7 +50,8 @@ private:
     Value evalIncDec(const Node& n);
     Value evalCall(const Node& n, bool commandSyntax);
     Value callProc(GlobalProc proc, std::vector<CommandArg>& args, int line);
-    Value runCommand(const Node& n, const std::string& name, std::vector<CommandArg>& args, bool commandSyntax);
+    Value runCommand(const Node& n, const std::string& name, std::vector<CommandArg>& args,
+                     bool commandSyntax);
     bool truth(const Value& v, int line);
     Value convert(Value v, ValueType target, int line, const std::string& what);
 
@@ -62,7 +63,6 @@ private:
     Origin origin_;
     bool messages_;
     Frame* frame_ = nullptr;
-    int callDepth_ = 0;
     Value returnValue_;
     bool haveReturn_ = false;
 };

@@ -80,13 +80,20 @@ Token Lexer::next(LexMode mode) {
         return punct(Tok::Error, 1);
     }
     switch (c) {
-        case ';': return punct(Tok::Semi, 1);
-        case '`': return punct(Tok::Backquote, 1);
-        case '(': return punct(Tok::LParen, 1);
-        case ')': return punct(Tok::RParen, 1);
-        case '{': return punct(Tok::LBrace, 1);
-        case '}': return punct(Tok::RBrace, 1);
-        default: break;
+        case ';':
+            return punct(Tok::Semi, 1);
+        case '`':
+            return punct(Tok::Backquote, 1);
+        case '(':
+            return punct(Tok::LParen, 1);
+        case ')':
+            return punct(Tok::RParen, 1);
+        case '{':
+            return punct(Tok::LBrace, 1);
+        case '}':
+            return punct(Tok::RBrace, 1);
+        default:
+            break;
     }
     if (mode == LexMode::Command) {
         if (c == '<' && d == '<') return punct(Tok::VecOpen, 2);
@@ -103,14 +110,22 @@ Token Lexer::next(LexMode mode) {
     }
     if (isDigit(c) || (c == '.' && isDigit(d))) return lexNumber(std::move(t));
     switch (c) {
-        case '[': return punct(Tok::LBracket, 1);
-        case ']': return punct(Tok::RBracket, 1);
-        case ',': return punct(Tok::Comma, 1);
-        case '?': return punct(Tok::Question, 1);
-        case ':': return punct(Tok::Colon, 1);
-        case '.': return punct(Tok::Dot, 1);
-        case '^': return punct(Tok::Caret, 1);
-        case '%': return punct(Tok::Percent, 1);
+        case '[':
+            return punct(Tok::LBracket, 1);
+        case ']':
+            return punct(Tok::RBracket, 1);
+        case ',':
+            return punct(Tok::Comma, 1);
+        case '?':
+            return punct(Tok::Question, 1);
+        case ':':
+            return punct(Tok::Colon, 1);
+        case '.':
+            return punct(Tok::Dot, 1);
+        case '^':
+            return punct(Tok::Caret, 1);
+        case '%':
+            return punct(Tok::Percent, 1);
         case '+':
             if (d == '+') return punct(Tok::PlusPlus, 2);
             if (d == '=') return punct(Tok::PlusAssign, 2);
@@ -145,7 +160,8 @@ Token Lexer::next(LexMode mode) {
         case '|':
             if (d == '|') return punct(Tok::OrOr, 2);
             break;
-        default: break;
+        default:
+            break;
     }
     return punct(Tok::Error, 1);
 }
@@ -159,14 +175,22 @@ Token Lexer::lexString(Token t) {
         if (c == '\\' && i + 1 < src_.size()) {
             char e = src_[i + 1];
             switch (e) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
                 case '\n':
                     ++line_;
                     out += '\n';
                     break;
-                default: out += e; break;  // \" \\ and any other escaped character stand for themselves
+                default:
+                    out += e;
+                    break;  // \" \\ and any other escaped character stand for themselves
             }
             i += 2;
             continue;

@@ -11,19 +11,50 @@ namespace hostsim::mel {
 
 enum class Tok {
     End,
-    Ident,   // name or keyword
-    Var,     // $name (text holds the name without '$')
+    Ident,  // name or keyword
+    Var,    // $name (text holds the name without '$')
     Int,
     Float,
     String,  // decoded text in `str`
     Flag,    // command mode: -name (text holds the name without '-')
     Word,    // command mode: any other bare run
-    LParen, RParen, LBrace, RBrace, LBracket, RBracket, Comma, Semi, Question, Colon, Dot,
-    Plus, Minus, Star, Slash, Percent, Caret, PlusPlus, MinusMinus,
-    Assign, PlusAssign, MinusAssign, StarAssign, SlashAssign,
-    Eq, NotEq, Lt, Le, Gt, Ge, AndAnd, OrOr, Not,
-    Backquote, VecOpen, VecClose,
-    Error,   // a character or literal that cannot start a token (unterminated string or comment)
+    LParen,
+    RParen,
+    LBrace,
+    RBrace,
+    LBracket,
+    RBracket,
+    Comma,
+    Semi,
+    Question,
+    Colon,
+    Dot,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Percent,
+    Caret,
+    PlusPlus,
+    MinusMinus,
+    Assign,
+    PlusAssign,
+    MinusAssign,
+    StarAssign,
+    SlashAssign,
+    Eq,
+    NotEq,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    AndAnd,
+    OrOr,
+    Not,
+    Backquote,
+    VecOpen,
+    VecClose,
+    Error,  // a character or literal that cannot start a token (unterminated string or comment)
 };
 
 enum class LexMode { Expression, Command };

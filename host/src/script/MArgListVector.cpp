@@ -1,7 +1,6 @@
 // The vector and point reads of MArgList, apart because they need the math classes.
 #include <maya/MArgList.h>
 
-#if __has_include(<maya/MVector.h>) && __has_include(<maya/MPoint.h>)
 #include <maya/MPoint.h>
 #include <maya/MVector.h>
 
@@ -63,4 +62,3 @@ MStatus MArgList::get(unsigned& index, MPoint& value) const {
     if (s) value = MPoint(d[0], d[1], d[2]);
     return s;
 }
-#endif

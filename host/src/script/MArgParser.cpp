@@ -125,14 +125,16 @@ MArgParser::MArgParser(const MSyntax& syntax, const MArgList& args, MStatus* ret
         std::vector<Value> values;
         for (size_t k = 0; k < count; ++k) {
             if (i + 1 >= items.size() || !flagWord(items[i + 1], syn).empty()) {
-                failWith("Flag " + w + " needs " + std::to_string(count) + (count == 1 ? " argument." : " arguments."));
+                failWith("Flag " + w + " needs " + std::to_string(count) +
+                         (count == 1 ? " argument." : " arguments."));
                 break;
             }
             values.push_back(items[++i].value);
         }
         p.flags.emplace_back(f->longName, std::move(values));
     }
-    if (status && p.positional.size() > syn.maxObjects && syn.commandArgs.empty() && syn.objectFormat != MSyntax::kNone)
+    if (status && p.positional.size() > syn.maxObjects && syn.commandArgs.empty() &&
+        syn.objectFormat != MSyntax::kNone)
         failWith("Too many objects.");
     if (returnStatus) *returnStatus = status;
 }
@@ -162,11 +164,11 @@ unsigned MArgParser::numberOfFlagUses(const char* flag) const {
     return n;
 }
 
-#define FLAG_ARGUMENT(Type, conv)                                                          \
+#define FLAG_ARGUMENT(Type, conv)                                                               \
     MStatus MArgParser::getFlagArgument(const char* flag, unsigned index, Type& result) const { \
-        const std::vector<Value>* v = flagValues(*impl_, flag);                            \
-        if (!v || index >= v->size()) return MS::kFailure;                                 \
-        return conv((*v)[index], result);                                                  \
+        const std::vector<Value>* v = flagValues(*impl_, flag);                                 \
+        if (!v || index >= v->size()) return MS::kFailure;                                      \
+        return conv((*v)[index], result);                                                       \
     }
 FLAG_ARGUMENT(bool, toBool)
 FLAG_ARGUMENT(int, toInt)
@@ -191,10 +193,10 @@ MStatus MArgParser::getFlagArgumentList(const char* flag, unsigned use, MArgList
     return MS::kSuccess;
 }
 
-#define COMMAND_ARGUMENT(Type, conv)                                                      \
-    MStatus MArgParser::getCommandArgument(unsigned index, Type& result) const {           \
-        if (index >= impl_->positional.size()) return MS::kFailure;                       \
-        return conv(impl_->positional[index], result);                                    \
+#define COMMAND_ARGUMENT(Type, conv)                                             \
+    MStatus MArgParser::getCommandArgument(unsigned index, Type& result) const { \
+        if (index >= impl_->positional.size()) return MS::kFailure;              \
+        return conv(impl_->positional[index], result);                           \
     }
 COMMAND_ARGUMENT(bool, toBool)
 COMMAND_ARGUMENT(int, toInt)
@@ -203,6 +205,8 @@ COMMAND_ARGUMENT(MString, toText)
 #undef COMMAND_ARGUMENT
 
 MStatus MArgParser::getObjects(MStringArray& result) const {
+    // Falling back on the active selection is not done here: say so rather than answer nothing.
+    if (impl_->positional.empty() && impl_->syntaxCopy.selectionAsDefault) return MS::kNotImplemented;
     MStringArray out;
     for (const auto& v : impl_->positional)
         for (const auto& s : v.toStringArray()) out.append(MString(s.c_str()));

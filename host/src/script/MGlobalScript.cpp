@@ -45,7 +45,8 @@ MStatus MGlobal::executeCommand(const MString& command, bool displayEnabled, boo
 }
 
 // A failed text leaves the caller's variable as it was.
-MStatus MGlobal::executeCommand(const MString& command, MString& result, bool displayEnabled, bool undoEnabled) {
+MStatus MGlobal::executeCommand(const MString& command, MString& result, bool displayEnabled,
+                                bool undoEnabled) {
     RunResult r = run(command, displayEnabled, undoEnabled);
     if (!r.ok) return MS::kFailure;
     result = MString(r.value.toString().c_str());
@@ -57,7 +58,8 @@ MStatus MGlobal::executeCommand(const MString& command, int& result, bool displa
     result = r.value.toInt();
     return MS::kSuccess;
 }
-MStatus MGlobal::executeCommand(const MString& command, double& result, bool displayEnabled, bool undoEnabled) {
+MStatus MGlobal::executeCommand(const MString& command, double& result, bool displayEnabled,
+                                bool undoEnabled) {
     RunResult r = run(command, displayEnabled, undoEnabled);
     if (!r.ok) return MS::kFailure;
     result = r.value.toFloat();
@@ -70,7 +72,8 @@ MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bo
     result = strings(r.value);
     return MS::kSuccess;
 }
-MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool displayEnabled, bool undoEnabled) {
+MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool displayEnabled,
+                                bool undoEnabled) {
     RunResult r = run(command, displayEnabled, undoEnabled);
     if (!r.ok) return MS::kFailure;
     MIntArray out;

@@ -31,7 +31,8 @@ MSyntax MPxCommand::syntax() const {
         if (f.queryWithArgs) s.makeFlagQueryWithFullArgs(f.longName.c_str(), false);
     }
     for (auto a : mine.commandArgs) s.addArg(a);
-    if (mine.objectFormat != MSyntax::kNone) s.setObjectType(mine.objectFormat, mine.minObjects, mine.maxObjects);
+    if (mine.objectFormat != MSyntax::kNone)
+        s.setObjectType(mine.objectFormat, mine.minObjects, mine.maxObjects);
     s.useSelectionAsDefault(mine.selectionAsDefault);
     s.enableQuery(mine.query);
     s.enableEdit(mine.edit);
@@ -49,7 +50,8 @@ void append(Value v) {
     if (!r) return;
     switch (v.type()) {
         case ValueType::Int:
-            if (r->type() != ValueType::IntArray) *r = Value::ofIntArray(r->isNone() ? std::vector<int>{} : r->toIntArray());
+            if (r->type() != ValueType::IntArray)
+                *r = Value::ofIntArray(r->isNone() ? std::vector<int>{} : r->toIntArray());
             r->ints().push_back(v.toInt());
             break;
         case ValueType::Float:

@@ -71,7 +71,8 @@ MStatus MSyntax::makeFlagQueryWithFullArgs(const char* flag, bool) {
 }
 
 MStatus MSyntax::addArg(MArgType argType) {
-    if (argType == kInvalidArgType || argType == kNoArg || argType >= kLastArgType) return MS::kInvalidParameter;
+    if (argType == kInvalidArgType || argType == kNoArg || argType >= kLastArgType)
+        return MS::kInvalidParameter;
     impl_->commandArgs.push_back(argType);
     return MS::kSuccess;
 }

@@ -42,7 +42,9 @@ private:
         ~DepthGuard() { --p.depth_; }
     };
 
-    [[noreturn]] void fail(const std::string& message = "Syntax error") { throw ParseFailure{tok_.line, message}; }
+    [[noreturn]] void fail(const std::string& message = "Syntax error") {
+        throw ParseFailure{tok_.line, message};
+    }
 
     void advance(LexMode mode) {
         lastEnd_ = tok_.end;
@@ -57,6 +59,15 @@ private:
     void rewindTo(const Token& t, LexMode mode) {
         lex_.rewind(t);
         tok_ = lex_.next(mode);
+    }
+    // Whether the name that is the current token is directly followed by '(' (function syntax). The
+    // current token stays the name.
+    bool nameIsCalled() {
+        Token name = tok_;
+        Token next = lex_.next(LexMode::Expression);
+        bool call = next.kind == Tok::LParen && !next.spaceBefore;
+        rewindTo(name, LexMode::Expression);
+        return call;
     }
     void expect(Tok k) {
         if (tok_.kind != k) fail();
@@ -81,9 +92,12 @@ private:
                 advance(LexMode::Expression);
                 return n;
             }
-            case Tok::LBrace: return block();
-            case Tok::Ident: break;
-            default: return exprStatement();
+            case Tok::LBrace:
+                return block();
+            case Tok::Ident:
+                break;
+            default:
+                return exprStatement();
         }
         std::string_view w = tok_.text;
         if (w == "if") return ifStatement();
@@ -131,10 +145,7 @@ private:
         }
         // A name directly followed by '(' is a call in function syntax; otherwise command syntax.
         Token name = tok_;
-        advance(LexMode::Expression);
-        bool call = tok_.kind == Tok::LParen && !tok_.spaceBefore;
-        rewindTo(name, LexMode::Expression);
-        if (call) return exprStatement();
+        if (nameIsCalled()) return exprStatement();
         auto s = std::make_unique<Node>(NodeKind::ExprStatement, name.line);
         s->kids.push_back(command(false));
         terminator();
@@ -434,7 +445,8 @@ private:
                 case Tok::VecOpen:
                     c->kids.push_back(vectorLiteral(LexMode::Command));
                     continue;
-                default: fail();
+                default:
+                    fail();
             }
         }
     }
@@ -442,10 +454,18 @@ private:
     NodePtr literal() {
         auto n = node(NodeKind::Literal);
         switch (tok_.kind) {
-            case Tok::Int: n->value = Value::ofInt(static_cast<int>(tok_.ival)); break;
-            case Tok::Float: n->value = Value::ofFloat(tok_.fval); break;
-            case Tok::String: n->value = Value::ofString(std::move(tok_.str)); break;
-            default: n->value = Value::ofString(std::string(tok_.text)); break;
+            case Tok::Int:
+                n->value = Value::ofInt(static_cast<int>(tok_.ival));
+                break;
+            case Tok::Float:
+                n->value = Value::ofFloat(tok_.fval);
+                break;
+            case Tok::String:
+                n->value = Value::ofString(std::move(tok_.str));
+                break;
+            default:
+                n->value = Value::ofString(std::string(tok_.text));
+                break;
         }
         return n;
     }
@@ -455,12 +475,8 @@ private:
         DepthGuard guard(*this);
         advance(LexMode::Expression);
         expect(Tok::Ident);
-        Token name = tok_;
-        advance(LexMode::Expression);
-        bool call = tok_.kind == Tok::LParen && !tok_.spaceBefore;
-        rewindTo(name, LexMode::Expression);
         NodePtr inner;
-        if (call) {
+        if (nameIsCalled()) {
             inner = expression();
         } else {
             inner = command(true);
@@ -507,12 +523,23 @@ private:
         auto lhs = ternary();
         Op op = Op::None;
         switch (tok_.kind) {
-            case Tok::Assign: op = Op::Assign; break;
-            case Tok::PlusAssign: op = Op::AddAssign; break;
-            case Tok::MinusAssign: op = Op::SubAssign; break;
-            case Tok::StarAssign: op = Op::MulAssign; break;
-            case Tok::SlashAssign: op = Op::DivAssign; break;
-            default: return lhs;
+            case Tok::Assign:
+                op = Op::Assign;
+                break;
+            case Tok::PlusAssign:
+                op = Op::AddAssign;
+                break;
+            case Tok::MinusAssign:
+                op = Op::SubAssign;
+                break;
+            case Tok::StarAssign:
+                op = Op::MulAssign;
+                break;
+            case Tok::SlashAssign:
+                op = Op::DivAssign;
+                break;
+            default:
+                return lhs;
         }
         if (lhs->kind != NodeKind::Variable && lhs->kind != NodeKind::Index) fail();
         auto a = node(NodeKind::Assign);
@@ -538,12 +565,14 @@ private:
 
     NodePtr logicalOr() {
         auto l = logicalAnd();
-        while (tok_.kind == Tok::OrOr) l = binary(NodeKind::Logical, Op::Or, std::move(l), &Parser::logicalAnd);
+        while (tok_.kind == Tok::OrOr)
+            l = binary(NodeKind::Logical, Op::Or, std::move(l), &Parser::logicalAnd);
         return l;
     }
     NodePtr logicalAnd() {
         auto l = equality();
-        while (tok_.kind == Tok::AndAnd) l = binary(NodeKind::Logical, Op::And, std::move(l), &Parser::equality);
+        while (tok_.kind == Tok::AndAnd)
+            l = binary(NodeKind::Logical, Op::And, std::move(l), &Parser::equality);
         return l;
     }
     NodePtr equality() {
@@ -643,9 +672,11 @@ private:
                 advance(LexMode::Expression);
                 u->kids.push_back(std::move(p));
                 p = std::move(u);
-            } else if (tok_.kind == Tok::Dot && (p->kind == NodeKind::Variable || p->kind == NodeKind::Index)) {
+            } else if (tok_.kind == Tok::Dot &&
+                       (p->kind == NodeKind::Variable || p->kind == NodeKind::Index)) {
                 advance(LexMode::Expression);
-                if (tok_.kind != Tok::Ident || (tok_.text != "x" && tok_.text != "y" && tok_.text != "z")) fail();
+                if (tok_.kind != Tok::Ident || (tok_.text != "x" && tok_.text != "y" && tok_.text != "z"))
+                    fail();
                 auto m = node(NodeKind::Member);
                 m->name = std::string(tok_.text);
                 advance(LexMode::Expression);
@@ -679,11 +710,16 @@ private:
                 advance(LexMode::Expression);
                 return e;
             }
-            case Tok::LBrace: return arrayLiteral(LexMode::Expression);
-            case Tok::VecOpen: return vectorLiteral(LexMode::Expression);
-            case Tok::Backquote: return backquote(LexMode::Expression);
-            case Tok::Ident: break;
-            default: fail();
+            case Tok::LBrace:
+                return arrayLiteral(LexMode::Expression);
+            case Tok::VecOpen:
+                return vectorLiteral(LexMode::Expression);
+            case Tok::Backquote:
+                return backquote(LexMode::Expression);
+            case Tok::Ident:
+                break;
+            default:
+                fail();
         }
         std::string_view w = tok_.text;
         auto n = node(NodeKind::Call);
@@ -749,35 +785,54 @@ std::shared_ptr<Program> parseProgram(std::string source, SyntaxError& error) {
 
 ValueType arrayOf(ValueType t) {
     switch (t) {
-        case ValueType::Int: return ValueType::IntArray;
-        case ValueType::Float: return ValueType::FloatArray;
-        case ValueType::String: return ValueType::StringArray;
-        case ValueType::Vector: return ValueType::VectorArray;
-        default: return t;
+        case ValueType::Int:
+            return ValueType::IntArray;
+        case ValueType::Float:
+            return ValueType::FloatArray;
+        case ValueType::String:
+            return ValueType::StringArray;
+        case ValueType::Vector:
+            return ValueType::VectorArray;
+        default:
+            return t;
     }
 }
 
 ValueType elementOf(ValueType t) {
     switch (t) {
-        case ValueType::IntArray: return ValueType::Int;
-        case ValueType::FloatArray: return ValueType::Float;
-        case ValueType::StringArray: return ValueType::String;
-        case ValueType::VectorArray: return ValueType::Vector;
-        default: return t;
+        case ValueType::IntArray:
+            return ValueType::Int;
+        case ValueType::FloatArray:
+            return ValueType::Float;
+        case ValueType::StringArray:
+            return ValueType::String;
+        case ValueType::VectorArray:
+            return ValueType::Vector;
+        default:
+            return t;
     }
 }
 
 const char* typeName(ValueType t) {
     switch (t) {
-        case ValueType::None: return "nothing";
-        case ValueType::Int: return "int";
-        case ValueType::Float: return "float";
-        case ValueType::String: return "string";
-        case ValueType::Vector: return "vector";
-        case ValueType::IntArray: return "int[]";
-        case ValueType::FloatArray: return "float[]";
-        case ValueType::StringArray: return "string[]";
-        case ValueType::VectorArray: return "vector[]";
+        case ValueType::None:
+            return "nothing";
+        case ValueType::Int:
+            return "int";
+        case ValueType::Float:
+            return "float";
+        case ValueType::String:
+            return "string";
+        case ValueType::Vector:
+            return "vector";
+        case ValueType::IntArray:
+            return "int[]";
+        case ValueType::FloatArray:
+            return "float[]";
+        case ValueType::StringArray:
+            return "string[]";
+        case ValueType::VectorArray:
+            return "vector[]";
     }
     return "?";
 }

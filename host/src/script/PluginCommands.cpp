@@ -3,9 +3,9 @@
 #include <hostsim/Faults.h>
 #include <hostsim/Session.h>
 #include <maya/MArgList.h>
+#include <maya/MArgParser.h>
 #include <maya/MPxCommand.h>
 #include <maya/MSyntax.h>
-#include <maya/MArgParser.h>
 
 #include <exception>
 #include <memory>
@@ -50,7 +50,8 @@ const bool registered = [] {
 MStatus add(const std::string& name, MCreatorFunction creator, MCreateSyntaxFunction syntax,
             const std::string& owner, bool control) {
     // Fault keys "registerCommand:NAME" and "registerControlCommand:NAME".
-    if (faults::active((control ? "registerControlCommand:" : "registerCommand:") + name)) return MS::kFailure;
+    if (faults::active((control ? "registerControlCommand:" : "registerCommand:") + name))
+        return MS::kFailure;
     if (name.empty() || !creator || isCommandName(name)) return MS::kFailure;
     auto& r = registry();
     r.commands[name] = Registered{name, creator, syntax, owner, control};
@@ -59,7 +60,8 @@ MStatus add(const std::string& name, MCreatorFunction creator, MCreateSyntaxFunc
 }
 
 MStatus remove(const std::string& name, bool control) {
-    if (faults::active((control ? "deregisterControlCommand:" : "deregisterCommand:") + name)) return MS::kFailure;
+    if (faults::active((control ? "deregisterControlCommand:" : "deregisterCommand:") + name))
+        return MS::kFailure;
     auto& r = registry();
     auto it = r.commands.find(name);
     if (it == r.commands.end() || it->second.control != control) return MS::kFailure;
@@ -156,7 +158,8 @@ bool runPluginCommand(const std::string& name, std::vector<CommandArg>& args, co
     }
     // Not kept for undo even when it says it is undoable: nothing here undoes plug-in commands.
     object.reset();
-    if (!status) throw MelError("Command \"" + name + "\" failed: " + std::string(status.errorString().asChar()));
+    if (!status)
+        throw MelError("Command \"" + name + "\" failed: " + std::string(status.errorString().asChar()));
     return true;
 }
 

@@ -22,9 +22,9 @@ bool runPluginCommand(const std::string& name, std::vector<CommandArg>& args, co
 namespace hostsim::mel {
 
 // The interface layer runs control commands; until it installs a runner, calling one fails.
-using ControlCommandRunner = std::function<void(const std::string& name, MCreatorFunction creator,
-                                                std::vector<CommandArg>& args, const std::string& text,
-                                                Value& result)>;
+using ControlCommandRunner =
+    std::function<void(const std::string& name, MCreatorFunction creator, std::vector<CommandArg>& args,
+                       const std::string& text, Value& result)>;
 void setControlCommandRunner(ControlCommandRunner runner);
 
 // The plug-in that registered a command ("" when none).

@@ -18,8 +18,9 @@ struct GlobalProc {
 struct ScriptState {
     std::unordered_map<std::string, Value> globals;  // element references stay valid as it grows
     std::unordered_map<std::string, GlobalProc> globalProcs;
-    int quiet = 0;       // inside catchQuiet: error lines are not displayed
-    int runDepth = 0;    // nested texts
+    int quiet = 0;                // inside catchQuiet: error lines are not displayed
+    int runDepth = 0;             // nested texts
+    int callDepth = 0;            // procedure calls of all running texts
     Origin origin = Origin::Api;  // of the text now running
 };
 

@@ -2,10 +2,10 @@
 
 #include <hostsim/Output.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace hostsim::mel {
 namespace {

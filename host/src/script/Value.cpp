@@ -62,19 +62,27 @@ bool Value::isArray() const {
         case ValueType::IntArray:
         case ValueType::FloatArray:
         case ValueType::StringArray:
-        case ValueType::VectorArray: return true;
-        default: return false;
+        case ValueType::VectorArray:
+            return true;
+        default:
+            return false;
     }
 }
 
 size_t Value::size() const {
     switch (type_) {
-        case ValueType::None: return 0;
-        case ValueType::IntArray: return ints_.size();
-        case ValueType::FloatArray: return floats_.size();
-        case ValueType::StringArray: return strings_.size();
-        case ValueType::VectorArray: return vectors_.size();
-        default: return 1;
+        case ValueType::None:
+            return 0;
+        case ValueType::IntArray:
+            return ints_.size();
+        case ValueType::FloatArray:
+            return floats_.size();
+        case ValueType::StringArray:
+            return strings_.size();
+        case ValueType::VectorArray:
+            return vectors_.size();
+        default:
+            return 1;
     }
 }
 
@@ -93,53 +101,82 @@ std::string vectorText(const Vec3& v) {
 
 int Value::toInt() const {
     switch (type_) {
-        case ValueType::Int: return int_;
-        case ValueType::Float: return clampToInt(float_);
-        case ValueType::String: return clampToInt(leadingNumber(string_));
-        case ValueType::Vector: return clampToInt(vector_.x);
-        case ValueType::IntArray: return ints_.empty() ? 0 : ints_[0];
-        case ValueType::FloatArray: return floats_.empty() ? 0 : clampToInt(floats_[0]);
-        case ValueType::StringArray: return strings_.empty() ? 0 : clampToInt(leadingNumber(strings_[0]));
-        case ValueType::VectorArray: return vectors_.empty() ? 0 : clampToInt(vectors_[0].x);
-        case ValueType::None: return 0;
+        case ValueType::Int:
+            return int_;
+        case ValueType::Float:
+            return clampToInt(float_);
+        case ValueType::String:
+            return clampToInt(leadingNumber(string_));
+        case ValueType::Vector:
+            return clampToInt(vector_.x);
+        case ValueType::IntArray:
+            return ints_.empty() ? 0 : ints_[0];
+        case ValueType::FloatArray:
+            return floats_.empty() ? 0 : clampToInt(floats_[0]);
+        case ValueType::StringArray:
+            return strings_.empty() ? 0 : clampToInt(leadingNumber(strings_[0]));
+        case ValueType::VectorArray:
+            return vectors_.empty() ? 0 : clampToInt(vectors_[0].x);
+        case ValueType::None:
+            return 0;
     }
     return 0;
 }
 
 double Value::toFloat() const {
     switch (type_) {
-        case ValueType::Int: return int_;
-        case ValueType::Float: return float_;
-        case ValueType::String: return leadingNumber(string_);
-        case ValueType::Vector: return vector_.x;
-        case ValueType::IntArray: return ints_.empty() ? 0 : ints_[0];
-        case ValueType::FloatArray: return floats_.empty() ? 0 : floats_[0];
-        case ValueType::StringArray: return strings_.empty() ? 0 : leadingNumber(strings_[0]);
-        case ValueType::VectorArray: return vectors_.empty() ? 0 : vectors_[0].x;
-        case ValueType::None: return 0;
+        case ValueType::Int:
+            return int_;
+        case ValueType::Float:
+            return float_;
+        case ValueType::String:
+            return leadingNumber(string_);
+        case ValueType::Vector:
+            return vector_.x;
+        case ValueType::IntArray:
+            return ints_.empty() ? 0 : ints_[0];
+        case ValueType::FloatArray:
+            return floats_.empty() ? 0 : floats_[0];
+        case ValueType::StringArray:
+            return strings_.empty() ? 0 : leadingNumber(strings_[0]);
+        case ValueType::VectorArray:
+            return vectors_.empty() ? 0 : vectors_[0].x;
+        case ValueType::None:
+            return 0;
     }
     return 0;
 }
 
 std::string Value::toString() const {
     switch (type_) {
-        case ValueType::Int: return std::to_string(int_);
-        case ValueType::Float: return formatDouble(float_);
-        case ValueType::String: return string_;
-        case ValueType::Vector: return vectorText(vector_);
-        case ValueType::IntArray: return ints_.empty() ? "" : std::to_string(ints_[0]);
-        case ValueType::FloatArray: return floats_.empty() ? "" : formatDouble(floats_[0]);
-        case ValueType::StringArray: return strings_.empty() ? "" : strings_[0];
-        case ValueType::VectorArray: return vectors_.empty() ? "" : vectorText(vectors_[0]);
-        case ValueType::None: return "";
+        case ValueType::Int:
+            return std::to_string(int_);
+        case ValueType::Float:
+            return formatDouble(float_);
+        case ValueType::String:
+            return string_;
+        case ValueType::Vector:
+            return vectorText(vector_);
+        case ValueType::IntArray:
+            return ints_.empty() ? "" : std::to_string(ints_[0]);
+        case ValueType::FloatArray:
+            return floats_.empty() ? "" : formatDouble(floats_[0]);
+        case ValueType::StringArray:
+            return strings_.empty() ? "" : strings_[0];
+        case ValueType::VectorArray:
+            return vectors_.empty() ? "" : vectorText(vectors_[0]);
+        case ValueType::None:
+            return "";
     }
     return "";
 }
 
 Vec3 Value::toVector() const {
     switch (type_) {
-        case ValueType::Vector: return vector_;
-        case ValueType::VectorArray: return vectors_.empty() ? Vec3{} : vectors_[0];
+        case ValueType::Vector:
+            return vector_;
+        case ValueType::VectorArray:
+            return vectors_.empty() ? Vec3{} : vectors_[0];
         case ValueType::String: {
             // "1 2 3", as a vector prints.
             Vec3 v;
@@ -153,7 +190,8 @@ Vec3 Value::toVector() const {
             }
             return v;
         }
-        case ValueType::None: return {};
+        case ValueType::None:
+            return {};
         default: {
             double d = toFloat();
             return {d, d, d};
@@ -179,8 +217,10 @@ bool Value::toBool() const {
 
 std::vector<int> Value::toIntArray() const {
     switch (type_) {
-        case ValueType::None: return {};
-        case ValueType::IntArray: return ints_;
+        case ValueType::None:
+            return {};
+        case ValueType::IntArray:
+            return ints_;
         case ValueType::FloatArray: {
             std::vector<int> r;
             r.reserve(floats_.size());
@@ -198,15 +238,19 @@ std::vector<int> Value::toIntArray() const {
             for (const auto& v : vectors_) r.push_back(clampToInt(v.x));
             return r;
         }
-        default: return {toInt()};
+        default:
+            return {toInt()};
     }
 }
 
 std::vector<double> Value::toFloatArray() const {
     switch (type_) {
-        case ValueType::None: return {};
-        case ValueType::FloatArray: return floats_;
-        case ValueType::IntArray: return std::vector<double>(ints_.begin(), ints_.end());
+        case ValueType::None:
+            return {};
+        case ValueType::FloatArray:
+            return floats_;
+        case ValueType::IntArray:
+            return std::vector<double>(ints_.begin(), ints_.end());
         case ValueType::StringArray: {
             std::vector<double> r;
             r.reserve(strings_.size());
@@ -218,15 +262,19 @@ std::vector<double> Value::toFloatArray() const {
             for (const auto& v : vectors_) r.push_back(v.x);
             return r;
         }
-        case ValueType::Vector: return {vector_.x, vector_.y, vector_.z};
-        default: return {toFloat()};
+        case ValueType::Vector:
+            return {vector_.x, vector_.y, vector_.z};
+        default:
+            return {toFloat()};
     }
 }
 
 std::vector<std::string> Value::toStringArray() const {
     switch (type_) {
-        case ValueType::None: return {};
-        case ValueType::StringArray: return strings_;
+        case ValueType::None:
+            return {};
+        case ValueType::StringArray:
+            return strings_;
         case ValueType::IntArray: {
             std::vector<std::string> r;
             r.reserve(ints_.size());
@@ -244,14 +292,17 @@ std::vector<std::string> Value::toStringArray() const {
             for (const auto& v : vectors_) r.push_back(vectorText(v));
             return r;
         }
-        default: return {toString()};
+        default:
+            return {toString()};
     }
 }
 
 std::vector<Vec3> Value::toVectorArray() const {
     switch (type_) {
-        case ValueType::None: return {};
-        case ValueType::VectorArray: return vectors_;
+        case ValueType::None:
+            return {};
+        case ValueType::VectorArray:
+            return vectors_;
         case ValueType::IntArray:
         case ValueType::FloatArray:
         case ValueType::StringArray: {
@@ -264,7 +315,8 @@ std::vector<Vec3> Value::toVectorArray() const {
             }
             return r;
         }
-        default: return {toVector()};
+        default:
+            return {toVector()};
     }
 }
 

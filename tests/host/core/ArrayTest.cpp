@@ -28,9 +28,8 @@ TEST(Arrays, ConstructAndEdit) {
     EXPECT_EQ(out[1], 1.5);
     EXPECT_TRUE(copy.copy(d));
     EXPECT_EQ(copy.length(), 5u);
-    MStringArray s;
-    s.append("a");
-    s.append("b");
+    const char* texts[] = {"a", "b"};
+    MStringArray s(texts, 2);
     EXPECT_EQ(s.indexOf("b"), 1);
     s.clear();
     EXPECT_EQ(s.length(), 0u);

@@ -40,4 +40,22 @@ TEST(MStatusTest, PerrorWritesTextAndStatus) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR creating thing: Invalid parameter\n");
 }
 
+MStatus passOn(MStatus in, int& reached) {
+    CHECK_MSTATUS_AND_RETURN_IT(in);
+    reached = 1;
+    return MS::kSuccess;
+}
+
+TEST(MStatusTest, CheckMacrosReturnTheFailure) {
+    int reached = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(passOn(MS::kNotFound, reached), MS::kNotFound);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reached, 0);
+    EXPECT_NE(err.find("StatusTest.cpp:"), std::string::npos);
+    EXPECT_NE(err.find(": Not found\n"), std::string::npos);
+    EXPECT_TRUE(passOn(MS::kSuccess, reached));
+    EXPECT_EQ(reached, 1);
+}
+
 }  // namespace

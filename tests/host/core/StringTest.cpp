@@ -26,6 +26,9 @@ TEST(MStringNumbers, DoublesAreWrittenShortAndReadBack) {
         {2.5e10, "25000000000"},
         {-2.75, "-2.75"},
         {1e20, "1e+20"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1e+15"},
+        {0.00001, "1e-05"},
         {123456.789, "123456.789"},
     };
     for (const auto& c : cases) {
@@ -33,6 +36,11 @@ TEST(MStringNumbers, DoublesAreWrittenShortAndReadBack) {
         EXPECT_STREQ(s.asChar() + 1, c.text) << c.value;
         EXPECT_EQ(std::strtod(s.asChar() + 1, nullptr), c.value) << c.text;
     }
+}
+
+TEST(MStringNumbers, NonFiniteValues) {
+    EXPECT_EQ(MString() + std::strtod("nan", nullptr), "nan");
+    EXPECT_EQ(MString() + -std::strtod("inf", nullptr), "-inf");
 }
 
 TEST(MStringNumbers, IntegersAndAppending) {

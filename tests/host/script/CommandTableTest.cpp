@@ -15,10 +15,14 @@ using scripttest::runShown;
 std::string describe(const CommandCall& c) {
     auto one = [](const Value& v) {
         switch (v.type()) {
-            case hostsim::mel::ValueType::Int: return "i" + v.toString();
-            case hostsim::mel::ValueType::Float: return "f" + v.toString();
-            case hostsim::mel::ValueType::String: return "s" + v.toString();
-            default: return std::string("?") + v.toString();
+            case hostsim::mel::ValueType::Int:
+                return "i" + v.toString();
+            case hostsim::mel::ValueType::Float:
+                return "f" + v.toString();
+            case hostsim::mel::ValueType::String:
+                return "s" + v.toString();
+            default:
+                return std::string("?") + v.toString();
         }
     };
     std::string out = std::string(c.query ? "q" : "-") + (c.edit ? "e" : "-") + " |";
@@ -64,20 +68,27 @@ TEST_P(Flags, AreSortedByTheDeclaredFlags) {
 INSTANTIATE_TEST_SUITE_P(
     CommandTable, Flags,
     testing::Values(
-        FlagCase{"probeFlags -type \"mesh\" -fl a.vtx[12] -1 2.5", "-- | type=smesh, flatten= | sa.vtx[12] i-1 f2.5"},
-        FlagCase{"probeFlags -typ mesh -m 3 -w 1 |a|b.matrix ns:o", "-- | type=smesh, mode=i3, weight=f1, | s|a|b.matrix sns:o"},
-        FlagCase{"probeFlags -en on -enable false -enable 1", "// Error: line 1: Flag -enable may be given only once. //\n"},
+        FlagCase{"probeFlags -type \"mesh\" -fl a.vtx[12] -1 2.5",
+                 "-- | type=smesh, flatten= | sa.vtx[12] i-1 f2.5"},
+        FlagCase{"probeFlags -typ mesh -m 3 -w 1 |a|b.matrix ns:o",
+                 "-- | type=smesh, mode=i3, weight=f1, | s|a|b.matrix sns:o"},
+        FlagCase{"probeFlags -en on -enable false -enable 1",
+                 "// Error: line 1: Flag -enable may be given only once. //\n"},
         FlagCase{"probeFlags -en yes", "-- | enable=i1, |"},
         FlagCase{"probeFlags -pr 1 a -pr 2 b", "-- | pair=i1,sa, pair=i2,sb, |"},
         FlagCase{"probeFlags -q -mode Move", "q- | mode= | sMove"},
         FlagCase{"probeFlags -query -name x obj", "q- | name=sx, | sobj"},
         FlagCase{"probeFlags -e -mode 0 Move", "-e | mode=i0, | sMove"},
         FlagCase{"probeFlags -edit -m \"7\"", "-e | mode=i7, |"},
-        FlagCase{"probeFlags -q -e", "// Error: line 1: The -query and -edit flags cannot be used together. //\n"},
+        FlagCase{"probeFlags -q -e",
+                 "// Error: line 1: The -query and -edit flags cannot be used together. //\n"},
         FlagCase{"probeFlags -xyz 1", "// Error: line 1: Invalid flag: -xyz //\n"},
-        FlagCase{"probeFlags -mode abc", "// Error: line 1: Invalid argument for flag -mode: expected an int, got \"abc\". //\n"},
-        FlagCase{"probeFlags -weight x", "// Error: line 1: Invalid argument for flag -weight: expected a float, got \"x\". //\n"},
-        FlagCase{"probeFlags -en maybe", "// Error: line 1: Invalid argument for flag -en: expected a boolean, got \"maybe\". //\n"},
+        FlagCase{"probeFlags -mode abc",
+                 "// Error: line 1: Invalid argument for flag -mode: expected an int, got \"abc\". //\n"},
+        FlagCase{"probeFlags -weight x",
+                 "// Error: line 1: Invalid argument for flag -weight: expected a float, got \"x\". //\n"},
+        FlagCase{"probeFlags -en maybe",
+                 "// Error: line 1: Invalid argument for flag -en: expected a boolean, got \"maybe\". //\n"},
         FlagCase{"probeFlags -mode", "// Error: line 1: Flag -mode needs 1 argument. //\n"},
         FlagCase{"probeFlags -mode -fl", "// Error: line 1: Flag -mode needs 1 argument. //\n"},
         FlagCase{"probeFlags(\"-type\", \"mesh\", \"-other\")", "-- | type=smesh, | s-other"}));

@@ -1,6 +1,7 @@
 // Running texts: results through MGlobal::executeCommand, the owner query of the plug-in shell,
 // command messages, history, undo recording, idle texts and sourcing.
 #include <hostsim/Idle.h>
+#include <hostsim/Script.h>
 #include <maya/MArgList.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MGlobal.h>
@@ -111,7 +112,8 @@ TEST_F(Engine, EachTextHasItsOwnTopLevelScopeButGlobalsPersist) {
 }
 
 TEST_F(Engine, GlobalProcsPersistAndLocalProcsStayWithTheirText) {
-    EXPECT_TRUE(MGlobal::executeCommand("global proc string gp() { return lp(); } proc string lp() { return \"L\"; }"));
+    EXPECT_TRUE(MGlobal::executeCommand(
+        "global proc string gp() { return lp(); } proc string lp() { return \"L\"; }"));
     MString s;
     EXPECT_TRUE(MGlobal::executeCommand("gp()", s));
     EXPECT_EQ(s, MString("L"));
@@ -219,8 +221,9 @@ protected:
 TEST_F(Hooks, ACommandMessageGoesBeforeEachCommandButNotFunctionsOrProcedures) {
     auto r = runShown("print \"x\"; echo a;\nproc p() { echo b; } p(); string $s = `echo c` + size({1});");
     EXPECT_EQ(r.output, "x");
-    EXPECT_EQ(messages, (std::vector<Message>{
-                            {"echo a", Origin::User, false}, {"echo b", Origin::User, true}, {"echo c", Origin::User, false}}));
+    EXPECT_EQ(messages, (std::vector<Message>{{"echo a", Origin::User, false},
+                                              {"echo b", Origin::User, true},
+                                              {"echo c", Origin::User, false}}));
 }
 
 TEST_F(Hooks, TextsRunByACommandsDoItSendNoMessagesButNestedRunsWork) {
@@ -260,8 +263,7 @@ TEST_F(Hooks, UndoRecordingFollowsEachTextsUndoFlag) {
 TEST_F(Engine, IdleTextsRunInOrderOneMomentAtATime) {
     MGlobal::executeCommandOnIdle("print \"a\"; executeLater();");
     MGlobal::executeCommandOnIdle("print \"b\"");
-    EXPECT_TRUE(MGlobal::executeCommand(
-        "global proc executeLater() { print \"[later]\"; }"));
+    EXPECT_TRUE(MGlobal::executeCommand("global proc executeLater() { print \"[later]\"; }"));
     // An idle text's error is displayed and the moment goes on.
     MGlobal::executeCommandOnIdle("python_absent_call;");
     hostsim::output::setEcho(true);
@@ -277,8 +279,7 @@ TEST_F(Engine, IdleTextsRunInOrderOneMomentAtATime) {
 
 // A text queued while a moment runs waits for the next one, so each moment runs "again" once.
 TEST_F(Engine, FlushIsBoundedWhenTextsKeepQueueingThemselves) {
-    EXPECT_TRUE(MGlobal::executeCommand(
-        "global proc again() { global int $n; $n++; eval(\"requeue\"); }"));
+    EXPECT_TRUE(MGlobal::executeCommand("global proc again() { global int $n; $n++; eval(\"requeue\"); }"));
     CommandDef def;
     def.name = "requeue";
     BuiltinOverride requeue(def, [](CommandCall&) { MGlobal::executeCommandOnIdle("again"); });
@@ -294,7 +295,9 @@ protected:
     void SetUp() override {
         Engine::SetUp();
         dir = testing::TempDir() + "mel_files_" + std::to_string(::getpid());
-        std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/first/startup' '" + dir + "/second/startup/sub'").c_str());
+        std::system(
+            ("rm -rf '" + dir + "' && mkdir -p '" + dir + "/first/startup' '" + dir + "/second/startup/sub'")
+                .c_str());
         write(dir + "/second/startup/b.mel", "global proc fromB() { print \"B\"; }\nprint \"sourcedB\";");
         write(dir + "/second/startup/a.mel", "print \"sourcedA\";");
         write(dir + "/second/startup/.hidden", "");
@@ -327,19 +330,40 @@ TEST_F(Files, SourceFileSearchesTheScriptPathAndKeepsGlobalProcs) {
     EXPECT_TRUE(MGlobal::executeCommand("source \"startup/a.mel\";"));
     std::string out = testing::internal::GetCapturedStdout();
     hostsim::output::setEcho(false);
-    EXPECT_EQ(out, "sourcedBB// Error: line 2: Syntax error //\n"
-                   "// Error: line 1: Cannot find file \"startup/none.mel\" for source statement. //\nsourcedA");
+    EXPECT_EQ(out,
+              "sourcedBB// Error: line 2: Syntax error //\n"
+              "// Error: line 1: Cannot find file \"startup/none.mel\" for source statement. //\nsourcedA");
 }
 
 TEST_F(Files, GetFileListGivesSortedFileNamesAndFailsForAMissingFolder) {
     MStringArray names;
-    EXPECT_TRUE(MGlobal::executeCommand(("getFileList -folder \"" + dir + "/second/startup/\";").c_str(), names));
+    EXPECT_TRUE(
+        MGlobal::executeCommand(("getFileList -folder \"" + dir + "/second/startup/\";").c_str(), names));
     std::vector<std::string> got;
     for (const auto& n : names) got.push_back(n.asChar());
     EXPECT_EQ(got, (std::vector<std::string>{".hidden", "a.mel", "b.mel", "bad.mel"}));
-    EXPECT_EQ(MGlobal::executeCommand(("getFileList -folder \"" + dir + "/nowhere/\";").c_str(), names), MS::kFailure);
+    EXPECT_EQ(MGlobal::executeCommand(("getFileList -folder \"" + dir + "/nowhere/\";").c_str(), names),
+              MS::kFailure);
     EXPECT_EQ(names.length(), 4u);
-    EXPECT_EQ(runShown("print (size(`getFileList -folder \"" + dir + "/second/startup\" -filespec \"*.mel\"`));").output, "3");
+    EXPECT_EQ(
+        runShown("print (size(`getFileList -folder \"" + dir + "/second/startup\" -filespec \"*.mel\"`));")
+            .output,
+        "3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriverApi, RunsAsUserOrApi) {
+    hostsim::Session::reset();
+    EXPECT_TRUE(hostsim::script::runAsUser("string $s = \"a\" + 1; $s"));
+    EXPECT_EQ(hostsim::script::lastResult(), "a1");
+    EXPECT_FALSE(hostsim::script::runAsApi("nothingHere;"));
+    EXPECT_EQ(hostsim::script::lastResult(), "");
+    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Error),
+              (std::vector<std::string>{"Cannot find procedure \"nothingHere\"."}));
+    hostsim::Session::reset();
 }
 
 }  // namespace

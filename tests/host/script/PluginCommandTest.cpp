@@ -1,13 +1,15 @@
 // Plug-in commands: one object per invocation, raw typed arguments, results, failures.
+#include <hostsim/Faults.h>
 #include <maya/MArgDatabase.h>
 #include <maya/MArgList.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MGlobal.h>
 #include <maya/MIntArray.h>
+#include <maya/MPoint.h>
 #include <maya/MPxCommand.h>
 #include <maya/MStringArray.h>
 #include <maya/MSyntax.h>
-#include <hostsim/Faults.h>
+#include <maya/MVector.h>
 
 #include "ScriptHarness.h"
 #include "script/ArgImpls.h"
@@ -32,9 +34,15 @@ public:
             using T = hostsim::mel::ValueType;
             if (i) out += " ";
             switch (v.type()) {
-                case T::String: out += "s:" + args.asString(i); break;
-                case T::Int: out += MString("i:") + args.asInt(i); break;
-                case T::Float: out += MString("f:") + args.asDouble(i); break;
+                case T::String:
+                    out += "s:" + args.asString(i);
+                    break;
+                case T::Int:
+                    out += MString("i:") + args.asInt(i);
+                    break;
+                case T::Float:
+                    out += MString("f:") + args.asDouble(i);
+                    break;
                 case T::StringArray: {
                     unsigned k = i;
                     MStringArray a;
@@ -66,7 +74,9 @@ public:
                     out += MString("V(") + x.x + "," + x.y + "," + x.z + ")";
                     break;
                 }
-                default: out += "?"; break;
+                default:
+                    out += "?";
+                    break;
             }
         }
         setResult(out);
@@ -108,7 +118,8 @@ class PluginCommands : public scripttest::ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        ASSERT_TRUE(hostsim::mel::registerPluginCommand("describeArgs", DescribeArgs::creator, nullptr, "testPlugin"));
+        ASSERT_TRUE(hostsim::mel::registerPluginCommand("describeArgs", DescribeArgs::creator, nullptr,
+                                                        "testPlugin"));
         ASSERT_TRUE(hostsim::mel::registerPluginCommand("results", Results::creator, nullptr, "testPlugin"));
     }
 };
@@ -121,7 +132,8 @@ TEST_F(PluginCommands, EveryTokenIsOnePositionalArgumentOfItsKind) {
     } cases[] = {
         {"describeArgs -version -1 0.5 word \"quoted\"", "s:-version i:-1 f:0.5 s:word s:quoted"},
         {"describeArgs {\"a\", \"b\"} {1, 2} {0.5, 1} <<1, 2, 3>>", "S[a,b] I[1,2] F[0.5,1] V(1,2,3)"},
-        {"describeArgs(\"face\", <<1, 0, 0>>, {-1.5, 0.5}, 2.0, {\"j1\"})", "s:face V(1,0,0) F[-1.5,0.5] f:2 S[j1]"},
+        {"describeArgs(\"face\", <<1, 0, 0>>, {-1.5, 0.5}, 2.0, {\"j1\"})",
+         "s:face V(1,0,0) F[-1.5,0.5] f:2 S[j1]"},
         {"describeArgs $none", "S[]"},
         {"describeArgs $verts", "I[]"},
         {"describeArgs mesh.vtx[12] |a|b.matrix ns:o 1e-05", "s:mesh.vtx[12] s:|a|b.matrix s:ns:o f:1e-05"},
@@ -153,10 +165,32 @@ TEST_F(PluginCommands, ArgListReadsConvertTheirKinds) {
     EXPECT_FALSE(st);
 }
 
+TEST_F(PluginCommands, AVectorIsOneArgumentOrThreeNumbers) {
+    MArgList a;
+    a.impl().items.push_back({hostsim::mel::Value::ofVector({1, 2, 3}), false});
+    a.addArg(4);
+    a.addArg(5.5);
+    a.addArg(MString("6"));
+    a.addArg(MString("x"));
+    unsigned i = 0;
+    MStatus st;
+    MVector v = a.asVector(i, 3, &st);
+    EXPECT_TRUE(st);
+    EXPECT_EQ(i, 1u);
+    EXPECT_EQ(v, MVector(1, 2, 3));
+    MPoint p;
+    EXPECT_TRUE(a.get(i, p));
+    EXPECT_EQ(i, 4u);
+    EXPECT_EQ(p, MPoint(4, 5.5, 6));
+    EXPECT_FALSE(a.get(i, v));
+    EXPECT_EQ(i, 4u);
+}
+
 TEST_F(PluginCommands, ResultsReachMelAndExecuteCommand) {
-    auto r = runShown("print (`results int` + 1); print (\" \" + `results double` + \" \" + `results text` + \" \" + "
-                      "`results bool`); string $s[] = `results strings`; print (\" \" + size($s) + $s[1]); "
-                      "int $i[] = `results ints`; print (\" \" + $i[1] + `results replace`);");
+    auto r = runShown(
+        "print (`results int` + 1); print (\" \" + `results double` + \" \" + `results text` + \" \" + "
+        "`results bool`); string $s[] = `results strings`; print (\" \" + size($s) + $s[1]); "
+        "int $i[] = `results ints`; print (\" \" + $i[1] + `results replace`);");
     EXPECT_EQ(r.output, "8 0.25 words 1 2b 4last");
 }
 
@@ -167,10 +201,12 @@ TEST_F(PluginCommands, AFailedCommandStopsTheText) {
 }
 
 TEST_F(PluginCommands, RegistrationRefusesTakenNamesAndDeregistersOnlyItsOwn) {
-    EXPECT_FALSE(hostsim::mel::registerPluginCommand("describeArgs", DescribeArgs::creator, nullptr, "other"));
+    EXPECT_FALSE(
+        hostsim::mel::registerPluginCommand("describeArgs", DescribeArgs::creator, nullptr, "other"));
     EXPECT_FALSE(hostsim::mel::registerPluginCommand("print", DescribeArgs::creator, nullptr, "other"));
     EXPECT_FALSE(hostsim::mel::deregisterPluginCommand("noSuchCommand"));
-    EXPECT_EQ(hostsim::mel::commandsOwnedBy("testPlugin"), (std::vector<std::string>{"describeArgs", "results"}));
+    EXPECT_EQ(hostsim::mel::commandsOwnedBy("testPlugin"),
+              (std::vector<std::string>{"describeArgs", "results"}));
     EXPECT_TRUE(hostsim::mel::deregisterPluginCommand("describeArgs"));
     auto r = runShown("describeArgs 1;");
     EXPECT_EQ(r.output, "// Error: line 1: Cannot find procedure \"describeArgs\". //\n");
@@ -195,7 +231,8 @@ public:
         int p = -1;
         bool au = false;
         seen += MString(" p:") + (db.getFlagArgument("-p", 0, p) ? MString() + p : MString("bad"));
-        seen += MString(" au:") + (db.getFlagArgument("autoUpdate", 0, au) ? MString(au ? "1" : "0") : MString("bad"));
+        seen += MString(" au:") +
+                (db.getFlagArgument("autoUpdate", 0, au) ? MString(au ? "1" : "0") : MString("bad"));
         MStringArray objs;
         db.getObjects(objs);
         for (unsigned i = 0; i < objs.length(); ++i) seen += " " + objs[i];
@@ -213,7 +250,8 @@ public:
 MString WithSyntax::seen;
 
 TEST_F(PluginCommands, ASyntaxIsCheckedBeforeDoItAndReadLater) {
-    ASSERT_TRUE(hostsim::mel::registerPluginCommand("withSyntax", WithSyntax::creator, WithSyntax::newSyntax, "t"));
+    ASSERT_TRUE(
+        hostsim::mel::registerPluginCommand("withSyntax", WithSyntax::creator, WithSyntax::newSyntax, "t"));
     EXPECT_EQ(runShown("withSyntax -p 2 -autoUpdate on sheet1;").output, "");
     EXPECT_EQ(WithSyntax::seen, MString("- p:2 au:1 sheet1"));
     EXPECT_EQ(runShown("withSyntax -p two -au maybe sheet1;").output, "");
@@ -221,6 +259,19 @@ TEST_F(PluginCommands, ASyntaxIsCheckedBeforeDoItAndReadLater) {
     EXPECT_EQ(runShown("withSyntax -q -au sheet1;").output, "");
     EXPECT_EQ(WithSyntax::seen, MString("q p:bad au:bad sheet1"));
     EXPECT_EQ(runShown("withSyntax -zz sheet1;").output, "// Error: line 1: Invalid flag: -zz //\n");
+}
+
+TEST_F(PluginCommands, ObjectsFromTheSelectionAreNotSilentlyEmpty) {
+    MSyntax s;
+    s.setObjectType(MSyntax::kStringObjects);
+    s.useSelectionAsDefault(true);
+    MArgList none, one;
+    one.addArg(MString("obj"));
+    MStringArray objs;
+    EXPECT_EQ(MArgParser(s, none).getObjects(objs), MS::kNotImplemented);
+    EXPECT_TRUE(MArgParser(s, one).getObjects(objs));
+    ASSERT_EQ(objs.length(), 1u);
+    EXPECT_EQ(objs[0], MString("obj"));
 }
 
 TEST_F(PluginCommands, AddFlagCanBeRefused) {

@@ -9,8 +9,8 @@ namespace hostsim::mel::builtins {
 
 inline void needArgs(const CommandCall& c, size_t n) {
     if (c.args.size() != n)
-        throw MelError(c.name + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments") + ", not " +
-                       std::to_string(c.args.size()) + ".");
+        throw MelError(c.name + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments") +
+                       ", not " + std::to_string(c.args.size()) + ".");
 }
 
 inline const Value& stringArrayArg(const CommandCall& c, size_t i) {

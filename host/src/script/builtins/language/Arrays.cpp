@@ -47,10 +47,17 @@ void sort(CommandCall& c) {
     needArgs(c, 1);
     Value v = c.args[0];
     switch (v.type()) {
-        case ValueType::StringArray: std::sort(v.strings().begin(), v.strings().end()); break;
-        case ValueType::IntArray: std::sort(v.ints().begin(), v.ints().end()); break;
-        case ValueType::FloatArray: std::sort(v.floats().begin(), v.floats().end()); break;
-        default: throw MelError("sort needs a string, int or float array.");
+        case ValueType::StringArray:
+            std::sort(v.strings().begin(), v.strings().end());
+            break;
+        case ValueType::IntArray:
+            std::sort(v.ints().begin(), v.ints().end());
+            break;
+        case ValueType::FloatArray:
+            std::sort(v.floats().begin(), v.floats().end());
+            break;
+        default:
+            throw MelError("sort needs a string, int or float array.");
     }
     c.result = std::move(v);
 }

@@ -22,8 +22,10 @@ void getenvFn(CommandCall& c) {
 void putenvFn(CommandCall& c) {
     needArgs(c, 2);
     std::string name = scalarText(c, 0);
-    if (name.empty() || name.find('=') != std::string::npos) throw MelError("putenv: invalid name \"" + name + "\".");
-    if (::setenv(name.c_str(), scalarText(c, 1).c_str(), 1) != 0) throw MelError("putenv: cannot set " + name + ".");
+    if (name.empty() || name.find('=') != std::string::npos)
+        throw MelError("putenv: invalid name \"" + name + "\".");
+    if (::setenv(name.c_str(), scalarText(c, 1).c_str(), 1) != 0)
+        throw MelError("putenv: cannot set " + name + ".");
 }
 
 // getFileList -folder F [-filespec PATTERN]: the names of the folder's files (not sub-folders),
