@@ -1,0 +1,87 @@
+// A NURBS surface as the host stores it: degree, form and host knots in u and in v, CVs flat-indexed
+// u x numCVsInV + v, optional weights. Evaluation, partial derivatives, normal and the global closest
+// point.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geometry/kernel/Mat4.h"
+#include "geometry/kernel/NurbsBasis.h"
+#include "geometry/kernel/Vec3.h"
+
+namespace hostsim::geo {
+
+struct SurfaceData {
+    int degreeU = 3, degreeV = 3;
+    Form formU = Form::Open, formV = Form::Open;
+    std::vector<double> knotsU, knotsV;  // host convention in each direction
+    int numCVsU = 0, numCVsV = 0;
+    std::vector<Vec3> cvs;        // cvs[u * numCVsV + v]
+    std::vector<double> weights;  // empty: non-rational
+};
+
+struct SurfaceDerivatives {
+    Vec3 p, du, dv, duu, duv, dvv;
+};
+
+struct SurfaceClosestPoint {
+    Vec3 point;
+    double u = 0.0, v = 0.0;
+    double distance = 0.0;
+};
+
+class NurbsSurface {
+public:
+    // "" when the data make a surface, else the reason.
+    static std::string validate(const SurfaceData& data);
+    // Throws GeometryError with the text of validate().
+    explicit NurbsSurface(SurfaceData data);
+
+    const SurfaceData& data() const { return data_; }
+    int degreeU() const { return data_.degreeU; }
+    int degreeV() const { return data_.degreeV; }
+    int numCVsU() const { return data_.numCVsU; }
+    int numCVsV() const { return data_.numCVsV; }
+    int numCVs() const { return data_.numCVsU * data_.numCVsV; }
+    bool isRational() const { return !data_.weights.empty(); }
+    const Vec3& cv(int u, int v) const { return data_.cvs[static_cast<size_t>(u) * data_.numCVsV + v]; }
+    // Replaces one CV; throws GeometryError for indices out of range.
+    void setCV(int u, int v, const Vec3& p);
+
+    double startU() const { return Uu_[data_.degreeU]; }
+    double endU() const { return Uu_[data_.numCVsU]; }
+    double startV() const { return Uv_[data_.degreeV]; }
+    double endV() const { return Uv_[data_.numCVsV]; }
+
+    // Parameters outside the domain are clamped to it.
+    Vec3 pointAt(double u, double v) const;
+    SurfaceDerivatives derivativesAt(double u, double v, int order = 2) const;
+    // The unit normal du x dv. Where that vanishes (a pole, a collapsed edge) it is the normal a small
+    // step inside the domain; the zero vector only for a surface degenerate all around.
+    Vec3 normalAt(double u, double v) const;
+
+    // The globally closest point with its (u, v); at or beyond an edge the parameter is that edge's
+    // knot exactly. Equal distances keep the lowest u, then the lowest v.
+    SurfaceClosestPoint closestPoint(const Vec3& q) const;
+    double distanceTo(const Vec3& q) const { return closestPoint(q).distance; }
+
+    NurbsSurface transformed(const Mat4& m) const;
+
+private:
+    struct Patch {
+        int su, sv;
+        double u0, u1, v0, v1;
+        Vec3 lo, hi;
+    };
+    void buildPatches();
+    void gradient(double u, double v, const Vec3& q, double g[2], double H[2][2]) const;
+    void refine(const Vec3& q, double u, double v, const double box[4], SurfaceClosestPoint& best) const;
+    double polish(const Vec3& q, double u, double v, int axis) const;
+
+    SurfaceData data_;
+    std::vector<double> Uu_, Uv_;
+    std::vector<Patch> patches_;
+};
+
+}  // namespace hostsim::geo

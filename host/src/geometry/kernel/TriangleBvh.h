@@ -1,0 +1,47 @@
+// A bounding-volume hierarchy over a mesh's fan triangles, for closest-point and ray queries on large
+// meshes. Queries give exactly the answers of a scan over all triangles: pruning only skips boxes that
+// are strictly farther than the best answer so far, and ties are settled by ids, not by visiting order.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "geometry/kernel/Vec3.h"
+
+namespace hostsim::geo {
+
+struct BvhTriangle {
+    int face, triangle;
+    std::array<int, 3> v;  // mesh vertex ids
+};
+
+class TriangleBvh {
+public:
+    TriangleBvh(const std::vector<Vec3>& points, std::vector<BvhTriangle> triangles);
+
+    const std::vector<BvhTriangle>& triangles() const { return tris_; }
+
+    // Visits the triangles whose box lies within sqrt(bound()) of q, nearest boxes first. `bound` is
+    // asked again before each box, so the visitor can tighten it.
+    void visitNear(const Vec3& q, const std::function<double()>& bound,
+                   const std::function<void(const BvhTriangle&)>& visit) const;
+    // Visits the triangles whose box, widened by `margin`, meets the segment origin + t direction,
+    // t in [t0, t1].
+    void visitRay(const Vec3& origin, const Vec3& direction, double t0, double t1, double margin,
+                  const std::function<void(const BvhTriangle&)>& visit) const;
+
+private:
+    struct Node {
+        Vec3 lo, hi;
+        int left = -1, right = -1;  // children, or -1 for a leaf
+        int first = 0, count = 0;   // leaf range in tris_
+    };
+    int build(std::vector<int>& order, int first, int count, const std::vector<Vec3>& centroids,
+              const std::vector<std::array<Vec3, 2>>& boxes);
+
+    std::vector<BvhTriangle> tris_;
+    std::vector<Node> nodes_;
+};
+
+}  // namespace hostsim::geo
