@@ -107,8 +107,7 @@ SurfaceData sphereSurface(const Vec3& center, const Vec3& axis, double radius, i
     Vec3 n = normalized(axis);
     // Around the axis: the circle builder's CVs in the plane of the axis, at unit radius.
     CurveData ring = circle(Vec3{}, axis, 1.0, sections, degree);
-    // Pole to pole: a clamped profile with CVs on the half circle at the Greville angles, widened so
-    // that the equator of the profile lies on the sphere.
+    // Pole to pole: a clamped profile with CVs on the half circle at the Greville angles.
     int nv = spans + degree;
     std::vector<double> kv = uniformClampedKnots(nv, degree);
     std::vector<double> gv = greville(kv, nv, degree);
@@ -117,15 +116,19 @@ SurfaceData sphereSurface(const Vec3& center, const Vec3& axis, double radius, i
         double phi = kPi * gv[j] / spans;
         profile[j] = Vec3{std::sin(phi), -std::cos(phi), 0.0};
     }
-    if (nv > 2) {
-        CurveData pc;
-        pc.degree = degree;
-        pc.knots = kv;
-        pc.cvs = profile;
-        Vec3 eq = NurbsCurve(pc).pointAt(0.5 * spans);
-        double widen = eq.x > 0.0 ? 1.0 / std::hypot(eq.x, eq.y) : 1.0;
-        for (int j = 1; j + 1 < nv; ++j) profile[j] = profile[j] * widen;
+    // Move each inner CV along its direction until the profile meets the circle at the CV's Greville
+    // parameter; a few rounds settle it.
+    CurveData pc;
+    pc.degree = degree;
+    pc.knots = kv;
+    pc.cvs = profile;
+    for (int round = 0; round < 30 && nv > 2; ++round) {
+        NurbsCurve prof(pc);
+        std::vector<double> scale(nv, 1.0);
+        for (int j = 1; j + 1 < nv; ++j) scale[j] = 1.0 / length(prof.pointAt(gv[j]));
+        for (int j = 1; j + 1 < nv; ++j) pc.cvs[j] = pc.cvs[j] * scale[j];
     }
+    profile = pc.cvs;
     SurfaceData d;
     d.degreeU = degree;
     d.degreeV = degree;

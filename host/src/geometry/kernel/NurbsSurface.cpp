@@ -160,8 +160,9 @@ Vec3 NurbsSurface::pointAt(double u, double v) const { return derivativesAt(u, v
 Vec3 NurbsSurface::normalAt(double u, double v) const {
     SurfaceDerivatives d = derivativesAt(u, v, 1);
     Vec3 n = cross(d.du, d.dv);
-    double scale = length(d.du) * length(d.dv);
-    if (scale > 0.0 && length(n) > 1e-12 * scale) return normalized(n);
+    // Relative to the derivatives' size: rounding leaves a tiny, meaningless du at a pole.
+    double scale = lengthSquared(d.du) + lengthSquared(d.dv);
+    if (scale > 0.0 && length(n) > 1e-10 * scale) return normalized(n);
     // A collapsed edge: take the limit from a little inside, toward the middle of the domain.
     double ru = endU() - startU(), rv = endV() - startV();
     for (double step : {1e-7, 1e-5, 1e-3}) {
