@@ -52,9 +52,12 @@ Vec3 closestPointOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const V
             if (distanceSquared(p, s[i]) < distanceSquared(p, s[k])) k = i;
         return s[k];
     }
-    double denom = 1.0 / sum;
-    double v = vb * denom, w = vc * denom;
-    return a + ab * v + ac * w;
+    // Inside: drop p onto the plane, which keeps the in-plane coordinates of p exactly when the
+    // triangle lies in an axis plane.
+    Vec3 n = cross(ab, ac);
+    double nn = lengthSquared(n);
+    if (!(nn > 0.0)) return a + ab * (vb / sum) + ac * (vc / sum);
+    return p - n * (dot(ap, n) / nn);
 }
 
 bool intersectRayTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, const Vec3& c,
