@@ -192,6 +192,7 @@ void NurbsCurve::refine(const Vec3& q, double t, double a, double b, CurveCloses
         double g = gradient(t, &h, q);
         double tn;
         if (g == 0.0) break;
+        double d0 = distanceSquared(pointAt(t), q);
         if (h > 0.0)
             tn = t - g / h;
         else
@@ -199,7 +200,6 @@ void NurbsCurve::refine(const Vec3& q, double t, double a, double b, CurveCloses
         if (!(tn >= a)) tn = a;
         if (tn > b) tn = b;
         // Newton may wander onto a worse point where the distance is not convex; halve back to it.
-        double d0 = distanceSquared(pointAt(t), q);
         int halvings = 0;
         while (distanceSquared(pointAt(tn), q) > d0 && halvings < 40) {
             tn = t + 0.5 * (tn - t);
@@ -210,7 +210,6 @@ void NurbsCurve::refine(const Vec3& q, double t, double a, double b, CurveCloses
         t = tn;
         if (done) break;
     }
-    if (t > domainStart() && t < domainEnd()) t = polish(q, t);
     Vec3 p = pointAt(t);
     double d2 = distanceSquared(p, q);
     double bd2 = best.distance * best.distance;
@@ -287,6 +286,13 @@ CurveClosestPoint NurbsCurve::closestPoint(const Vec3& q) const {
             double a = k == 0 ? std::max(domainStart(), sp.t0 - (ts[1] - ts[0])) : ts[k - 1];
             double b = k == m ? std::min(domainEnd(), sp.t1 + (ts[m] - ts[m - 1])) : ts[k + 1];
             refine(q, ts[k], a, b, best);
+        }
+    }
+    if (best.distance >= 0.0 && best.param > domainStart() && best.param < domainEnd()) {
+        double t = polish(q, best.param);
+        if (t != best.param) {
+            Vec3 p = pointAt(t);
+            best = {p, t, distance(p, q)};
         }
     }
     return best;

@@ -18,8 +18,8 @@ inline double boxDistanceSquared(const Vec3& q, const Vec3& lo, const Vec3& hi) 
 }
 
 inline void growBox(Vec3& lo, Vec3& hi, const Vec3& p) {
-    lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
-    hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+    lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z};
+    hi = {p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y, p.z > hi.z ? p.z : hi.z};
 }
 
 // Parameter k of m + 1 evenly spaced over [t0, t1], with both ends exact.

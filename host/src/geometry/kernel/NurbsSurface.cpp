@@ -76,7 +76,7 @@ NurbsSurface::NurbsSurface(SurfaceData data) : data_(std::move(data)) {
     if (!err.empty()) throw GeometryError(err);
     Uu_ = fullKnots(data_.knotsU);
     Uv_ = fullKnots(data_.knotsV);
-    buildPatches();
+    buildSamples();
 }
 
 void NurbsSurface::setCV(int u, int v, const Vec3& p) {
@@ -85,23 +85,34 @@ void NurbsSurface::setCV(int u, int v, const Vec3& p) {
                             "] is out of range (" + std::to_string(data_.numCVsU) + " x " +
                             std::to_string(data_.numCVsV) + ")");
     data_.cvs[static_cast<size_t>(u) * data_.numCVsV + v] = p;
-    buildPatches();
+    buildSamples();
 }
 
-void NurbsSurface::buildPatches() {
-    patches_.clear();
-    int p = data_.degreeU, q = data_.degreeV;
-    for (int su = p; su < data_.numCVsU; ++su) {
-        if (!(Uu_[su] < Uu_[su + 1])) continue;
-        for (int sv = q; sv < data_.numCVsV; ++sv) {
-            if (!(Uv_[sv] < Uv_[sv + 1])) continue;
-            Patch pt{
-                su, sv, Uu_[su], Uu_[su + 1], Uv_[sv], Uv_[sv + 1], cv(su - p, sv - q), cv(su - p, sv - q)};
-            for (int i = su - p; i <= su; ++i)
-                for (int j = sv - q; j <= sv; ++j) search::growBox(pt.lo, pt.hi, cv(i, j));
-            patches_.push_back(pt);
+void NurbsSurface::buildSamples() {
+    const int m = 2 * std::max(data_.degreeU, data_.degreeV) + 2;
+    auto params = [m](const std::vector<double>& U, int deg, int n) {
+        std::vector<double> out;
+        for (int s = deg; s < n; ++s) {
+            if (!(U[s] < U[s + 1])) continue;
+            for (int k = out.empty() ? 0 : 1; k <= m; ++k)
+                out.push_back(search::sampleParam(U[s], U[s + 1], k, m));
         }
-    }
+        return out;
+    };
+    sampleU_ = params(Uu_, data_.degreeU, data_.numCVsU);
+    sampleV_ = params(Uv_, data_.degreeV, data_.numCVsV);
+    size_t nu = sampleU_.size(), nv = sampleV_.size();
+    samples_.resize(nu * nv);
+    for (size_t i = 0; i < nu; ++i)
+        for (size_t j = 0; j < nv; ++j) samples_[i * nv + j] = pointAt(sampleU_[i], sampleV_[j]);
+    sampleSpacing_ = 0.0;
+    for (size_t i = 0; i < nu; ++i)
+        for (size_t j = 0; j < nv; ++j) {
+            const Vec3& p = samples_[i * nv + j];
+            if (i + 1 < nu)
+                sampleSpacing_ = std::max(sampleSpacing_, distance(p, samples_[(i + 1) * nv + j]));
+            if (j + 1 < nv) sampleSpacing_ = std::max(sampleSpacing_, distance(p, samples_[i * nv + j + 1]));
+        }
 }
 
 SurfaceDerivatives NurbsSurface::derivativesAt(double u, double v, int order) const {
@@ -199,6 +210,7 @@ void NurbsSurface::gradient(double u, double v, const Vec3& q, double g[2], doub
 void NurbsSurface::refine(const Vec3& q, double u, double v, const double box[4],
                           SurfaceClosestPoint& best) const {
     double ru = endU() - startU(), rv = endV() - startV();
+    double d0 = distanceSquared(pointAt(u, v), q);
     for (int it = 0; it < 60; ++it) {
         double g[2], H[2][2];
         gradient(u, v, q, g, H);
@@ -218,21 +230,22 @@ void NurbsSurface::refine(const Vec3& q, double u, double v, const double box[4]
         if (freeV && !freeU && H[1][1] > 0.0) dv = -g[1] / H[1][1];
         if (du == 0.0 && dv == 0.0) break;
         double un = std::clamp(u + du, box[0], box[1]), vn = std::clamp(v + dv, box[2], box[3]);
-        double d0 = distanceSquared(pointAt(u, v), q);
         int halvings = 0;
-        while (distanceSquared(pointAt(un, vn), q) > d0 && halvings < 40) {
+        double dn = distanceSquared(pointAt(un, vn), q);
+        while (dn > d0 && halvings < 40) {
             un = u + 0.5 * (un - u);
             vn = v + 0.5 * (vn - v);
+            dn = distanceSquared(pointAt(un, vn), q);
             ++halvings;
         }
+        if (dn > d0) break;
+        d0 = dn;
         if (un == u && vn == v) break;
         bool done = std::fabs(un - u) <= 1e-15 * ru && std::fabs(vn - v) <= 1e-15 * rv;
         u = un;
         v = vn;
         if (done) break;
     }
-    if (u > startU() && u < endU()) u = polish(q, u, v, 0);
-    if (v > startV() && v < endV()) v = polish(q, u, v, 1);
     Vec3 p = pointAt(u, v);
     double d2 = distanceSquared(p, q);
     if (better(d2, u, v, best)) best = {p, u, v, std::sqrt(d2)};
@@ -267,47 +280,49 @@ double NurbsSurface::polish(const Vec3& q, double u, double v, int axis) const {
 SurfaceClosestPoint NurbsSurface::closestPoint(const Vec3& q) const {
     SurfaceClosestPoint best;
     best.distance = -1.0;
-    std::vector<std::pair<double, int>> order;
-    order.reserve(patches_.size());
-    for (int i = 0; i < static_cast<int>(patches_.size()); ++i)
-        order.push_back({search::boxDistanceSquared(q, patches_[i].lo, patches_[i].hi), i});
-    std::sort(order.begin(), order.end());
-    const int m = 2 * std::max(data_.degreeU, data_.degreeV) + 2;
-    const int side = m + 1;
-    std::vector<double> us(side), vs(side), ds(static_cast<size_t>(side) * side);
+    // The nearest samples of the cached grid give the starts. A point of the surface lies within one
+    // sample spacing of some sample, so a minimum can only sit near a sample no farther than the
+    // nearest sample plus that spacing; Newton from the local minima among those finds it.
+    const int nu = static_cast<int>(sampleU_.size()), nv = static_cast<int>(sampleV_.size());
+    std::vector<double> ds(samples_.size());
+    double nearest = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < samples_.size(); ++i) {
+        ds[i] = distanceSquared(samples_[i], q);
+        nearest = std::min(nearest, ds[i]);
+    }
+    double reach = std::sqrt(nearest) + 2.0 * sampleSpacing_;
+    double reach2 = reach * reach;
     struct Start {
         double d2;
         int i, j;
     };
     std::vector<Start> starts;
-    for (const auto& [lb, pi] : order) {
-        if (best.distance >= 0.0 && lb > best.distance * best.distance) break;
-        const Patch& pt = patches_[pi];
-        for (int k = 0; k <= m; ++k) {
-            us[k] = search::sampleParam(pt.u0, pt.u1, k, m);
-            vs[k] = search::sampleParam(pt.v0, pt.v1, k, m);
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            double d = ds[i * nv + j];
+            if (d > reach2) continue;
+            if ((i > 0 && ds[(i - 1) * nv + j] < d) || (i + 1 < nu && ds[(i + 1) * nv + j] < d) ||
+                (j > 0 && ds[i * nv + j - 1] < d) || (j + 1 < nv && ds[i * nv + j + 1] < d))
+                continue;
+            starts.push_back({d, i, j});
         }
-        for (int i = 0; i <= m; ++i)
-            for (int j = 0; j <= m; ++j) ds[i * side + j] = distanceSquared(pointAt(us[i], vs[j]), q);
-        starts.clear();
-        for (int i = 0; i <= m; ++i)
-            for (int j = 0; j <= m; ++j) {
-                double d = ds[i * side + j];
-                if ((i > 0 && ds[(i - 1) * side + j] < d) || (i < m && ds[(i + 1) * side + j] < d) ||
-                    (j > 0 && ds[i * side + j - 1] < d) || (j < m && ds[i * side + j + 1] < d))
-                    continue;
-                starts.push_back({d, i, j});
-            }
-        // A flat distance field (a point at a sphere's centre) makes every sample a local minimum;
-        // the nearest few suffice then.
-        std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
-            return a.d2 != b.d2 ? a.d2 < b.d2 : (a.i != b.i ? a.i < b.i : a.j < b.j);
-        });
-        if (starts.size() > 4) starts.resize(4);
-        double stepU = us[1] - us[0], stepV = vs[1] - vs[0];
-        double box[4] = {std::max(startU(), pt.u0 - stepU), std::min(endU(), pt.u1 + stepU),
-                         std::max(startV(), pt.v0 - stepV), std::min(endV(), pt.v1 + stepV)};
-        for (const Start& s : starts) refine(q, us[s.i], vs[s.j], box, best);
+    // A flat distance field (a point at a sphere's centre) makes every sample a local minimum; the
+    // nearest few suffice then.
+    std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
+        return a.d2 != b.d2 ? a.d2 < b.d2 : (a.i != b.i ? a.i < b.i : a.j < b.j);
+    });
+    if (starts.size() > 8) starts.resize(8);
+    double box[4] = {startU(), endU(), startV(), endV()};
+    for (const Start& s : starts) refine(q, sampleU_[s.i], sampleV_[s.j], box, best);
+    // Snap the winner only: the candidates' own rounding does not change which one wins.
+    if (best.distance >= 0.0) {
+        double u = best.u, v = best.v;
+        if (u > startU() && u < endU()) u = polish(q, u, v, 0);
+        if (v > startV() && v < endV()) v = polish(q, u, v, 1);
+        if (u != best.u || v != best.v) {
+            Vec3 p = pointAt(u, v);
+            best = {p, u, v, distance(p, q)};
+        }
     }
     return best;
 }

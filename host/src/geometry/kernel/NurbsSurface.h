@@ -69,19 +69,19 @@ public:
     NurbsSurface transformed(const Mat4& m) const;
 
 private:
-    struct Patch {
-        int su, sv;
-        double u0, u1, v0, v1;
-        Vec3 lo, hi;
-    };
-    void buildPatches();
+    void buildSamples();
     void gradient(double u, double v, const Vec3& q, double g[2], double H[2][2]) const;
     void refine(const Vec3& q, double u, double v, const double box[4], SurfaceClosestPoint& best) const;
     double polish(const Vec3& q, double u, double v, int axis) const;
 
     SurfaceData data_;
     std::vector<double> Uu_, Uv_;
-    std::vector<Patch> patches_;
+    // The surface sampled on a grid over every non-empty span, kept for the closest-point search:
+    // sampleU_ x sampleV_ parameters, points row by row in u, and the largest distance between
+    // neighbouring samples.
+    std::vector<double> sampleU_, sampleV_;
+    std::vector<Vec3> samples_;
+    double sampleSpacing_ = 0.0;
 };
 
 }  // namespace hostsim::geo

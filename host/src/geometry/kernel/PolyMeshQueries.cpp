@@ -115,16 +115,12 @@ std::vector<RayHit> PolyMesh::allIntersections(const RayQuery& ray, bool sortHit
         double t0 = ray.bothDirections ? -maxP : -tol;
         // Boxes widened by the barycentric tolerance at the scale of the whole mesh, so that no
         // widened triangle falls outside its box.
-        const std::vector<Vec3>& P = data_.points;
-        Vec3 lo = P.front(), hi = P.front();
-        for (const Vec3& p : P) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        }
+        const TriangleBvh& tree = bvh();
+        Vec3 lo = tree.boundsLo(), hi = tree.boundsHi();
         double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-300});
         double margin = (tol + 1e-9) * extent;
-        bvh().visitRay(o, d, t0, maxP, margin,
-                       [&](const BvhTriangle& t) { castOne(ray, t.face, t.triangle, hits); });
+        tree.visitRay(o, d, t0, maxP, margin,
+                      [&](const BvhTriangle& t) { castOne(ray, t.face, t.triangle, hits); });
     }
     std::sort(hits.begin(), hits.end(), sortHits ? hitBefore : idOrder);
     return hits;

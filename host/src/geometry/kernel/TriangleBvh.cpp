@@ -69,26 +69,29 @@ int TriangleBvh::build(std::vector<int>& order, int first, int count, const std:
 void TriangleBvh::visitNear(const Vec3& q, const std::function<double()>& bound,
                             const std::function<void(const BvhTriangle&)>& visit) const {
     if (nodes_.empty()) return;
-    std::vector<std::pair<double, int>> stack;
-    stack.push_back({search::boxDistanceSquared(q, nodes_[0].lo, nodes_[0].hi), 0});
-    while (!stack.empty()) {
-        auto [d2, id] = stack.back();
-        stack.pop_back();
-        if (d2 > bound()) continue;
+    // Best first: boxes come off the heap nearest first, and the walk ends at the first box farther
+    // than the bound.
+    std::vector<std::pair<double, int>> heap;
+    heap.reserve(64);
+    auto cmp = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        return a.first > b.first;
+    };
+    heap.push_back({search::boxDistanceSquared(q, nodes_[0].lo, nodes_[0].hi), 0});
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), cmp);
+        auto [d2, id] = heap.back();
+        heap.pop_back();
+        if (d2 > bound()) break;
         const Node& nd = nodes_[id];
         if (nd.left < 0) {
             for (int i = nd.first; i < nd.first + nd.count; ++i) visit(tris_[i]);
             continue;
         }
-        double dl = search::boxDistanceSquared(q, nodes_[nd.left].lo, nodes_[nd.left].hi);
-        double dr = search::boxDistanceSquared(q, nodes_[nd.right].lo, nodes_[nd.right].hi);
-        // The nearer child last, so it is visited first.
-        if (dl <= dr) {
-            stack.push_back({dr, nd.right});
-            stack.push_back({dl, nd.left});
-        } else {
-            stack.push_back({dl, nd.left});
-            stack.push_back({dr, nd.right});
+        for (int child : {nd.left, nd.right}) {
+            double dc = search::boxDistanceSquared(q, nodes_[child].lo, nodes_[child].hi);
+            if (dc > bound()) continue;
+            heap.push_back({dc, child});
+            std::push_heap(heap.begin(), heap.end(), cmp);
         }
     }
 }

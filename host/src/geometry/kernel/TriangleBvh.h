@@ -21,6 +21,9 @@ public:
     TriangleBvh(const std::vector<Vec3>& points, std::vector<BvhTriangle> triangles);
 
     const std::vector<BvhTriangle>& triangles() const { return tris_; }
+    // The box of every triangle (zero for no triangles).
+    Vec3 boundsLo() const { return nodes_.empty() ? Vec3{} : nodes_[0].lo; }
+    Vec3 boundsHi() const { return nodes_.empty() ? Vec3{} : nodes_[0].hi; }
 
     // Visits the triangles whose box lies within sqrt(bound()) of q, nearest boxes first. `bound` is
     // asked again before each box, so the visitor can tighten it.
