@@ -26,13 +26,13 @@ void PolyMesh::consider(const Vec3& q, int face, int tri, const std::array<int, 
 
 MeshClosestPoint PolyMesh::closestPoint(const Vec3& q) const {
     MeshClosestPoint best;
-    double bestD2 = std::numeric_limits<double>::infinity();
-    bvh().visitNear(
-        q, [&] { return bestD2; },
-        [&](const BvhTriangle& t) { consider(q, t.face, t.triangle, t.v, best, bestD2); });
-    if (best.polygon >= 0) {
-        best.distance = std::sqrt(bestD2);
-        best.normal = faceNormal(best.polygon);
+    BvhNearest n = bvh().nearest(q);
+    if (n.face >= 0) {
+        best.point = n.point;
+        best.polygon = n.face;
+        best.triangle = n.triangle;
+        best.distance = std::sqrt(n.d2);
+        best.normal = faceNormal(n.face);
     }
     return best;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "geometry/kernel/TriangleMath.h"
 
 #include "geometry/kernel/NurbsSearch.h"
 
@@ -28,7 +31,12 @@ TriangleBvh::TriangleBvh(const std::vector<Vec3>& points, std::vector<BvhTriangl
     nodes_.reserve(n > 0 ? 2 * (n / kLeafSize + 1) : 1);
     if (n > 0) build(order, 0, n, centroids, boxes);
     tris_.resize(n);
-    for (int i = 0; i < n; ++i) tris_[i] = triangles[order[i]];
+    corners_.resize(n);
+    for (int i = 0; i < n; ++i) {
+        tris_[i] = triangles[order[i]];
+        const auto& v = tris_[i].v;
+        corners_[i] = {points[v[0]], points[v[1]], points[v[2]]};
+    }
 }
 
 int TriangleBvh::build(std::vector<int>& order, int first, int count, const std::vector<Vec3>& centroids,
@@ -66,34 +74,46 @@ int TriangleBvh::build(std::vector<int>& order, int first, int count, const std:
     return id;
 }
 
-void TriangleBvh::visitNear(const Vec3& q, const std::function<double()>& bound,
-                            const std::function<void(const BvhTriangle&)>& visit) const {
-    if (nodes_.empty()) return;
-    // Best first: boxes come off the heap nearest first, and the walk ends at the first box farther
-    // than the bound.
-    std::vector<std::pair<double, int>> heap;
-    heap.reserve(64);
-    auto cmp = [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-        return a.first > b.first;
-    };
-    heap.push_back({search::boxDistanceSquared(q, nodes_[0].lo, nodes_[0].hi), 0});
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), cmp);
-        auto [d2, id] = heap.back();
-        heap.pop_back();
-        if (d2 > bound()) break;
+BvhNearest TriangleBvh::nearest(const Vec3& q) const {
+    BvhNearest best;
+    double bound = std::numeric_limits<double>::infinity();
+    if (nodes_.empty()) return best;
+    // Nearest box first, depth first; a box strictly farther than the best point cannot hold a closer
+    // one, and one at the same distance is still opened so that ties go to the lowest ids.
+    std::vector<std::pair<double, int>> stack;
+    stack.reserve(128);
+    stack.push_back({search::boxDistanceSquared(q, nodes_[0].lo, nodes_[0].hi), 0});
+    while (!stack.empty()) {
+        auto [d2, id] = stack.back();
+        stack.pop_back();
+        if (d2 > bound) continue;
         const Node& nd = nodes_[id];
         if (nd.left < 0) {
-            for (int i = nd.first; i < nd.first + nd.count; ++i) visit(tris_[i]);
+            for (int i = nd.first; i < nd.first + nd.count; ++i) {
+                const auto& c = corners_[i];
+                Vec3 p = closestPointOnTriangle(q, c[0], c[1], c[2]);
+                double e2 = distanceSquared(q, p);
+                const BvhTriangle& t = tris_[i];
+                if (best.face < 0 || e2 < bound ||
+                    (e2 == bound &&
+                     (t.face < best.face || (t.face == best.face && t.triangle < best.triangle)))) {
+                    best = {t.face, t.triangle, p, e2};
+                    bound = e2;
+                }
+            }
             continue;
         }
-        for (int child : {nd.left, nd.right}) {
-            double dc = search::boxDistanceSquared(q, nodes_[child].lo, nodes_[child].hi);
-            if (dc > bound()) continue;
-            heap.push_back({dc, child});
-            std::push_heap(heap.begin(), heap.end(), cmp);
+        double dl = search::boxDistanceSquared(q, nodes_[nd.left].lo, nodes_[nd.left].hi);
+        double dr = search::boxDistanceSquared(q, nodes_[nd.right].lo, nodes_[nd.right].hi);
+        if (dl <= dr) {
+            if (dr <= bound) stack.push_back({dr, nd.right});
+            if (dl <= bound) stack.push_back({dl, nd.left});
+        } else {
+            if (dl <= bound) stack.push_back({dl, nd.left});
+            if (dr <= bound) stack.push_back({dr, nd.right});
         }
     }
+    return best;
 }
 
 void TriangleBvh::visitRay(const Vec3& o, const Vec3& d, double t0, double t1, double margin,

@@ -16,6 +16,12 @@ struct BvhTriangle {
     std::array<int, 3> v;  // mesh vertex ids
 };
 
+struct BvhNearest {
+    int face = -1, triangle = -1;
+    Vec3 point;
+    double d2 = 0.0;
+};
+
 class TriangleBvh {
 public:
     TriangleBvh(const std::vector<Vec3>& points, std::vector<BvhTriangle> triangles);
@@ -25,10 +31,8 @@ public:
     Vec3 boundsLo() const { return nodes_.empty() ? Vec3{} : nodes_[0].lo; }
     Vec3 boundsHi() const { return nodes_.empty() ? Vec3{} : nodes_[0].hi; }
 
-    // Visits the triangles whose box lies within sqrt(bound()) of q, nearest boxes first. `bound` is
-    // asked again before each box, so the visitor can tighten it.
-    void visitNear(const Vec3& q, const std::function<double()>& bound,
-                   const std::function<void(const BvhTriangle&)>& visit) const;
+    // The closest point over all triangles; equal distances keep the lowest face, then triangle.
+    BvhNearest nearest(const Vec3& q) const;
     // Visits the triangles whose box, widened by `margin`, meets the segment origin + t direction,
     // t in [t0, t1].
     void visitRay(const Vec3& origin, const Vec3& direction, double t0, double t1, double margin,
@@ -44,6 +48,7 @@ private:
               const std::vector<std::array<Vec3, 2>>& boxes);
 
     std::vector<BvhTriangle> tris_;
+    std::vector<std::array<Vec3, 3>> corners_;  // parallel to tris_, so that a leaf reads one block
     std::vector<Node> nodes_;
 };
 
