@@ -45,6 +45,20 @@ TEST(MeshQueries, AcceleratedClosestPointEqualsBruteForce) {
     }
 }
 
+TEST(MeshQueries, AcceleratedClosestPointSettlesTiesAsBruteForce) {
+    // Lattice points around a subdivided box: corners, edges and faces tie between many triangles.
+    PolyMesh m(cubeMesh(2, 2, 2, 2, 2, 2));
+    for (int i = -3; i <= 3; ++i)
+        for (int j = -3; j <= 3; ++j)
+            for (int k = -3; k <= 3; ++k) {
+                Vec3 q{i * 0.5, j * 0.5, k * 0.5};
+                MeshClosestPoint a = m.closestPoint(q), b = m.closestPointBruteForce(q);
+                ASSERT_EQ(a.polygon, b.polygon) << i << j << k;
+                ASSERT_EQ(a.triangle, b.triangle) << i << j << k;
+                ASSERT_EQ(a.point, b.point) << i << j << k;
+            }
+}
+
 TEST(MeshQueries, ClosestPointTiesKeepTheLowestPolygonAndGiveItsNormal) {
     PolyMesh cube(cubeMesh());
     MeshClosestPoint c = cube.closestPoint({0, 0, 0});
@@ -54,6 +68,7 @@ TEST(MeshQueries, ClosestPointTiesKeepTheLowestPolygonAndGiveItsNormal) {
     c = cube.closestPoint({0.1, 3, -0.2});
     EXPECT_EQ(c.polygon, 1);
     EXPECT_EQ(c.point, (Vec3{0.1, 0.5, -0.2}));
+    EXPECT_EQ(c.distance, 2.5);
     EXPECT_EQ(c.normal, (Vec3{0, 1, 0}));
     c = cube.closestPoint({2, 2, 2});  // the corner (+, +, +) is shared by faces 0, 1 and 4
     EXPECT_EQ(c.polygon, 0);

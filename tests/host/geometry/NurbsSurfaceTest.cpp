@@ -160,3 +160,13 @@ TEST(NurbsSurface, BadDataIsRefusedWithTheReason) {
     EXPECT_THROW(s.setCV(4, 0, {0, 0, 0}), GeometryError);
     EXPECT_EQ(s.cv(3, 2), (Vec3{3, 2, 0}));
 }
+
+TEST(NurbsSurface, TransformedCarriesTheCVs) {
+    NurbsSurface s = bilinearGrid();
+    NurbsSurface w = s.transformed(Mat4::scale({2, 1, 1}) * Mat4::translation({0, 0, 5}));
+    EXPECT_EQ(w.pointAt(1.5, 0.5), (Vec3{3, 0.5, 5}));
+    SurfaceClosestPoint r = w.closestPoint({3, 0.5, 0});
+    EXPECT_EQ(r.u, 1.5);
+    EXPECT_EQ(r.v, 0.5);
+    EXPECT_EQ(r.distance, 5.0);
+}

@@ -90,6 +90,7 @@ double NurbsCurve::clampParam(double t) const {
 }
 
 void NurbsCurve::derivativesAt(double t, int n, Vec3* out) const {
+    n = std::clamp(n, 0, kMaxDerivative);
     t = clampParam(t);
     int p = data_.degree;
     int s = findSpan(U_, numCVs(), p, t);

@@ -53,7 +53,7 @@ public:
     double clampParam(double t) const;
 
     Vec3 pointAt(double t) const;
-    // out[0] = C(t), out[1] = C'(t), ..., out[n] (n <= 2).
+    // out[0] = C(t), out[1] = C'(t), ..., out[n]; n is clamped to [0, 2] and out must hold n + 1.
     void derivativesAt(double t, int n, Vec3* out) const;
     // The first derivative (the host's tangent before normalisation).
     Vec3 derivativeAt(double t) const;

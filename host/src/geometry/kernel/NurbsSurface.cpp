@@ -116,6 +116,7 @@ void NurbsSurface::buildSamples() {
 }
 
 SurfaceDerivatives NurbsSurface::derivativesAt(double u, double v, int order) const {
+    order = std::clamp(order, 0, kMaxDerivative);
     u = std::clamp(std::isnan(u) ? startU() : u, startU(), endU());
     v = std::clamp(std::isnan(v) ? startV() : v, startV(), endV());
     int p = data_.degreeU, q = data_.degreeV;

@@ -56,6 +56,7 @@ public:
 
     // Parameters outside the domain are clamped to it.
     Vec3 pointAt(double u, double v) const;
+    // Derivatives up to `order` (clamped to [0, 2]); the higher ones are left zero.
     SurfaceDerivatives derivativesAt(double u, double v, int order = 2) const;
     // The unit normal du x dv. Where that vanishes (a pole, a collapsed edge) it is the normal a small
     // step inside the domain; the zero vector only for a surface degenerate all around.
