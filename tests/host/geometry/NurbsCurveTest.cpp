@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "geometry/kernel/GeometryError.h"
 #include "geometry/kernel/NurbsBuilders.h"
@@ -190,4 +191,22 @@ TEST(NurbsCurve, BadDataIsRefusedWithTheReason) {
     NurbsCurve c = wavyCurve();
     EXPECT_THROW(c.setCV(6, {0, 0, 0}), GeometryError);
     EXPECT_THROW(curveFromPoints({{0, 0, 0}, {1, 0, 0}}, 3), GeometryError);
+}
+
+TEST(NurbsCurve, ClosestPointOnRandomCurves) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> r(-3, 3);
+    for (int c = 0; c < 12; ++c) {
+        int degree = 1 + c % 4, n = degree + 1 + c % 7;
+        std::vector<Vec3> cvs;
+        for (int i = 0; i < n; ++i) cvs.push_back({r(rng), r(rng), 0.3 * r(rng)});
+        std::vector<double> knots = uniformClampedKnots(n, degree);
+        if (degree > 1 && n > degree + 2)
+            knots[degree] = knots[degree + 1];  // a double knot: a kink for degree 2
+        NurbsCurve curve(curveFromPoints(cvs, degree, knots));
+        for (int k = 0; k < 20; ++k) {
+            Vec3 q{r(rng), r(rng), r(rng)};
+            EXPECT_LE(curve.closestPoint(q).distance, denseClosest(curve, q).first + 1e-12) << c << " " << k;
+        }
+    }
 }

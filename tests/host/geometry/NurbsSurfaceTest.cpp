@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "geometry/kernel/GeometryError.h"
 #include "geometry/kernel/NurbsBuilders.h"
@@ -169,4 +170,26 @@ TEST(NurbsSurface, TransformedCarriesTheCVs) {
     EXPECT_EQ(r.u, 1.5);
     EXPECT_EQ(r.v, 0.5);
     EXPECT_EQ(r.distance, 5.0);
+}
+
+TEST(NurbsSurface, ClosestPointOnRandomSurfacesOfMixedDegrees) {
+    // Degree 1 in one direction creases the surface along its knots; the search must walk along them.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> r(-3, 3);
+    for (int c = 0; c < 6; ++c) {
+        SurfaceData d;
+        d.degreeU = 1 + c % 3;
+        d.degreeV = 1 + (c / 2) % 3;
+        d.numCVsU = d.degreeU + 2 + c % 3;
+        d.numCVsV = d.degreeV + 2;
+        d.knotsU = uniformClampedKnots(d.numCVsU, d.degreeU);
+        d.knotsV = uniformClampedKnots(d.numCVsV, d.degreeV);
+        for (int i = 0; i < d.numCVsU; ++i)
+            for (int j = 0; j < d.numCVsV; ++j) d.cvs.push_back({i + 0.4 * r(rng), j + 0.4 * r(rng), r(rng)});
+        NurbsSurface s(d);
+        for (int k = 0; k < 12; ++k) {
+            Vec3 q{r(rng) + d.numCVsU / 2.0, r(rng) + d.numCVsV / 2.0, r(rng)};
+            EXPECT_LE(s.closestPoint(q).distance, denseClosest(s, q, 200) + 1e-12) << c << " " << k;
+        }
+    }
 }

@@ -90,17 +90,24 @@ void NurbsSurface::setCV(int u, int v, const Vec3& p) {
 
 void NurbsSurface::buildSamples() {
     const int m = 2 * std::max(data_.degreeU, data_.degreeV) + 2;
-    auto params = [m](const std::vector<double>& U, int deg, int n) {
+    samplesPerSpan_ = m;
+    auto params = [m](const std::vector<double>& U, int deg, int n, std::vector<double>& spans,
+                      std::vector<int>& index) {
         std::vector<double> out;
+        spans.clear();
+        index.clear();
         for (int s = deg; s < n; ++s) {
             if (!(U[s] < U[s + 1])) continue;
+            index.push_back(s);
+            if (spans.empty()) spans.push_back(U[s]);
+            spans.push_back(U[s + 1]);
             for (int k = out.empty() ? 0 : 1; k <= m; ++k)
                 out.push_back(search::sampleParam(U[s], U[s + 1], k, m));
         }
         return out;
     };
-    sampleU_ = params(Uu_, data_.degreeU, data_.numCVsU);
-    sampleV_ = params(Uv_, data_.degreeV, data_.numCVsV);
+    sampleU_ = params(Uu_, data_.degreeU, data_.numCVsU, spanU_, spanIndexU_);
+    sampleV_ = params(Uv_, data_.degreeV, data_.numCVsV, spanV_, spanIndexV_);
     size_t nu = sampleU_.size(), nv = sampleV_.size();
     samples_.resize(nu * nv);
     for (size_t i = 0; i < nu; ++i)
@@ -116,11 +123,16 @@ void NurbsSurface::buildSamples() {
 }
 
 SurfaceDerivatives NurbsSurface::derivativesAt(double u, double v, int order) const {
+    return derivativesIn(u, v, order, -1, -1);
+}
+
+SurfaceDerivatives NurbsSurface::derivativesIn(double u, double v, int order, int su, int sv) const {
     order = std::clamp(order, 0, kMaxDerivative);
     u = std::clamp(std::isnan(u) ? startU() : u, startU(), endU());
     v = std::clamp(std::isnan(v) ? startV() : v, startV(), endV());
     int p = data_.degreeU, q = data_.degreeV;
-    int su = findSpan(Uu_, data_.numCVsU, p, u), sv = findSpan(Uv_, data_.numCVsV, q, v);
+    if (su < 0) su = findSpan(Uu_, data_.numCVsU, p, u);
+    if (sv < 0) sv = findSpan(Uv_, data_.numCVsV, q, v);
     BasisTable Nu, Nv;
     basisDerivatives(Uu_, p, su, u, order, Nu);
     basisDerivatives(Uv_, q, sv, v, order, Nv);
@@ -187,8 +199,9 @@ Vec3 NurbsSurface::normalAt(double u, double v) const {
     return Vec3{};
 }
 
-void NurbsSurface::gradient(double u, double v, const Vec3& q, double g[2], double H[2][2]) const {
-    SurfaceDerivatives d = derivativesAt(u, v, H ? 2 : 1);
+void NurbsSurface::gradient(double u, double v, const Vec3& q, double g[2], double H[2][2], int su,
+                            int sv) const {
+    SurfaceDerivatives d = derivativesIn(u, v, H ? 2 : 1, su, sv);
     Vec3 r = d.p - q;
     g[0] = dot(r, d.du);
     g[1] = dot(r, d.dv);
@@ -208,13 +221,12 @@ void NurbsSurface::gradient(double u, double v, const Vec3& q, double g[2], doub
 
 // Newton on the gradient of the squared distance inside box = {u0, u1, v0, v1}, with the box's sides
 // as bounds: a coordinate held at a side while the gradient pushes it outward stays there exactly.
-void NurbsSurface::refine(const Vec3& q, double u, double v, const double box[4],
-                          SurfaceClosestPoint& best) const {
+void NurbsSurface::descend(const Vec3& q, double& u, double& v, const double box[4], int su, int sv) const {
     double ru = endU() - startU(), rv = endV() - startV();
     double d0 = distanceSquared(pointAt(u, v), q);
     for (int it = 0; it < 60; ++it) {
         double g[2], H[2][2];
-        gradient(u, v, q, g, H);
+        gradient(u, v, q, g, H, su, sv);
         bool freeU = !((u <= box[0] && g[0] > 0.0) || (u >= box[1] && g[0] < 0.0));
         bool freeV = !((v <= box[2] && g[1] > 0.0) || (v >= box[3] && g[1] < 0.0));
         double du = 0.0, dv = 0.0;
@@ -246,6 +258,33 @@ void NurbsSurface::refine(const Vec3& q, double u, double v, const double box[4]
         u = un;
         v = vn;
         if (done) break;
+    }
+}
+
+// Descends from sample (i, j) inside one patch at a time: the surface is smooth inside a patch but may
+// crease along its knots. A descent held at a patch side while the distance still falls across it goes
+// on in the neighbouring patch; one that would return to the patch it came from stops on the side (a
+// crease's minimum).
+void NurbsSurface::refine(const Vec3& q, int i, int j, SurfaceClosestPoint& best) const {
+    int nsu = static_cast<int>(spanU_.size()) - 1, nsv = static_cast<int>(spanV_.size()) - 1;
+    int ku = std::min(i / samplesPerSpan_, nsu - 1), kv = std::min(j / samplesPerSpan_, nsv - 1);
+    int prevU = -1, prevV = -1;
+    double u = sampleU_[i], v = sampleV_[j];
+    for (int walk = 0; walk <= nsu + nsv + 2; ++walk) {
+        double box[4] = {spanU_[ku], spanU_[ku + 1], spanV_[kv], spanV_[kv + 1]};
+        descend(q, u, v, box, spanIndexU_[ku], spanIndexV_[kv]);
+        double g[2];
+        gradient(u, v, q, g, nullptr, spanIndexU_[ku], spanIndexV_[kv]);
+        int nu = ku, nv = kv;
+        if (u <= box[0] && g[0] > 0.0 && ku > 0) nu = ku - 1;
+        if (u >= box[1] && g[0] < 0.0 && ku + 1 < nsu) nu = ku + 1;
+        if (v <= box[2] && g[1] > 0.0 && kv > 0) nv = kv - 1;
+        if (v >= box[3] && g[1] < 0.0 && kv + 1 < nsv) nv = kv + 1;
+        if ((nu == ku && nv == kv) || (nu == prevU && nv == prevV)) break;
+        prevU = ku;
+        prevV = kv;
+        ku = nu;
+        kv = nv;
     }
     Vec3 p = pointAt(u, v);
     double d2 = distanceSquared(p, q);
@@ -313,8 +352,7 @@ SurfaceClosestPoint NurbsSurface::closestPoint(const Vec3& q) const {
         return a.d2 != b.d2 ? a.d2 < b.d2 : (a.i != b.i ? a.i < b.i : a.j < b.j);
     });
     if (starts.size() > 8) starts.resize(8);
-    double box[4] = {startU(), endU(), startV(), endV()};
-    for (const Start& s : starts) refine(q, sampleU_[s.i], sampleV_[s.j], box, best);
+    for (const Start& s : starts) refine(q, s.i, s.j, best);
     // Snap the winner only: the candidates' own rounding does not change which one wins.
     if (best.distance >= 0.0) {
         double u = best.u, v = best.v;

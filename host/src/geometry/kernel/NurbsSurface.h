@@ -71,8 +71,13 @@ public:
 
 private:
     void buildSamples();
-    void gradient(double u, double v, const Vec3& q, double g[2], double H[2][2]) const;
-    void refine(const Vec3& q, double u, double v, const double box[4], SurfaceClosestPoint& best) const;
+    // With span indices (of the full knot vectors) given, the polynomial piece of that patch is
+    // evaluated even on its sides, so that a descent along a crease sees its own patch's slopes.
+    SurfaceDerivatives derivativesIn(double u, double v, int order, int su, int sv) const;
+    void gradient(double u, double v, const Vec3& q, double g[2], double H[2][2], int su = -1,
+                  int sv = -1) const;
+    void descend(const Vec3& q, double& u, double& v, const double box[4], int su, int sv) const;
+    void refine(const Vec3& q, int i, int j, SurfaceClosestPoint& best) const;
     double polish(const Vec3& q, double u, double v, int axis) const;
 
     SurfaceData data_;
@@ -81,6 +86,9 @@ private:
     // sampleU_ x sampleV_ parameters, points row by row in u, and the largest distance between
     // neighbouring samples.
     std::vector<double> sampleU_, sampleV_;
+    std::vector<double> spanU_, spanV_;         // the knots bounding the non-empty spans, in order
+    std::vector<int> spanIndexU_, spanIndexV_;  // their indices in the full knot vectors
+    int samplesPerSpan_ = 1;
     std::vector<Vec3> samples_;
     double sampleSpacing_ = 0.0;
 };
