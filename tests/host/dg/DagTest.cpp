@@ -1,5 +1,6 @@
 #include <maya/MDagPath.h>
 #include <maya/MFnDagNode.h>
+#include <maya/MNodeMessage.h>
 
 #include "TestNodes.h"
 #include "dg/Scene.h"
@@ -17,13 +18,14 @@ TEST_F(DagTest, NamesFollowTheHostRules) {
     };
     make("transform", "taken");
     make("transform", "item7");
-    for (Row r : {Row{"transform", "", "transform1"}, Row{"transform", "", "transform2"},
-                  Row{"transform", "taken", "taken1"}, Row{"transform", "taken", "taken2"},
-                  Row{"transform", "item7", "item1"}, Row{"transform", "ball#", "ball1"},
-                  Row{"countingNode", "ns:node", "ns:node"}, Row{"countingNode", ":rooted", "rooted"},
-                  Row{"countingNode", "_ok9", "_ok9"}, Row{"countingNode", "9lives", ""},
-                  Row{"countingNode", "has space", ""}, Row{"countingNode", "a|b", ""},
-                  Row{"countingNode", "ns:", ""}, Row{"countingNode", "a.b", ""}, Row{"noSuchType", "x", ""}}) {
+    for (Row r :
+         {Row{"transform", "", "transform1"}, Row{"transform", "", "transform2"},
+          Row{"transform", "taken", "taken1"}, Row{"transform", "taken", "taken2"},
+          Row{"transform", "item7", "item1"}, Row{"transform", "ball#", "ball1"},
+          Row{"countingNode", "ns:node", "ns:node"}, Row{"countingNode", ":rooted", "rooted"},
+          Row{"countingNode", "_ok9", "_ok9"}, Row{"countingNode", "9lives", ""},
+          Row{"countingNode", "has space", ""}, Row{"countingNode", "a|b", ""},
+          Row{"countingNode", "ns:", ""}, Row{"countingNode", "a.b", ""}, Row{"noSuchType", "x", ""}}) {
         MStatus st;
         std::string err;
         MObject n = hostsim::scene::createNode(r.type, r.requested, MObject(), &st, &err);
@@ -150,6 +152,37 @@ TEST_F(DagTest, DynamicAttributesAreFoundByName) {
     EXPECT_TRUE(MFnDependencyNode(make("transform", "other")).attribute("liw").isNull());
     ASSERT_TRUE(dep.removeAttribute(liw));
     EXPECT_FALSE(dep.hasAttribute("liw"));
+}
+
+}  // namespace
+}  // namespace dgtest
+
+namespace dgtest {
+namespace {
+
+TEST_F(DagTest, DeletionSendsItsMessageBeforeTheDestructor) {
+    MObject a = make("countingNode", "a");
+    make("countingNode", "b");
+    ASSERT_TRUE(hostsim::scene::connect(plug("a.sum"), plug("b.inA")));
+    std::vector<std::string> log;
+    int destroyedBefore = CountingNode::destroyed;
+    hostsim::dg::setNodeAboutToDeleteHook([&](const MObject& n) {
+        log.push_back("delete " + std::string(MFnDependencyNode(n).name().asChar()) + " " +
+                      std::to_string(CountingNode::destroyed - destroyedBefore));
+    });
+    hostsim::dg::setAttributeChangedHook([&](const MObject& n, int msg, const MPlug&, const MPlug&) {
+        log.push_back(std::string(MFnDependencyNode(n).name().asChar()) + " " + std::to_string(msg));
+    });
+    ASSERT_TRUE(hostsim::scene::deleteNode(a));
+    hostsim::dg::setNodeAboutToDeleteHook(nullptr);
+    hostsim::dg::setAttributeChangedHook(nullptr);
+    int broken = MNodeMessage::kConnectionBroken | MNodeMessage::kOtherPlugSet;
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"delete a 0", "a " + std::to_string(broken),
+                                        "b " + std::to_string(broken | MNodeMessage::kIncomingDirection)}));
+    EXPECT_EQ(CountingNode::destroyed, destroyedBefore + 1);
+    EXPECT_FALSE(a.isNull());
+    EXPECT_TRUE(MFnDependencyNode(a).name().length() == 0);
 }
 
 }  // namespace
