@@ -148,6 +148,13 @@ const bool registered = [] {
 
 LoadOutcome load(const std::string& pathOrName) {
     LoadOutcome out;
+    // A loaded plug-in's name, or its file as given, needs no search.
+    if (Library* lib = findLibrary(pathOrName)) {
+        out.ok = true;
+        out.alreadyLoaded = true;
+        out.name = lib->plugin->name;
+        return out;
+    }
     const fs::path found = resolve(pathOrName);
     if (found.empty()) {
         out.error = pathOrName.find('/') != std::string::npos
