@@ -1,4 +1,7 @@
 // Start-up at load: the script path, the rescan and the startup folder, from a load folder of its own.
+// A test is no plug-in: it takes the function set without the library exports.
+#define MNoVersionString
+#define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 #include <maya/MStatus.h>
 #include <maya/MStringArray.h>

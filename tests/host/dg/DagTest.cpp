@@ -17,13 +17,14 @@ TEST_F(DagTest, NamesFollowTheHostRules) {
     };
     make("transform", "taken");
     make("transform", "item7");
-    for (Row r : {Row{"transform", "", "transform1"}, Row{"transform", "", "transform2"},
-                  Row{"transform", "taken", "taken1"}, Row{"transform", "taken", "taken2"},
-                  Row{"transform", "item7", "item1"}, Row{"transform", "ball#", "ball1"},
-                  Row{"countingNode", "ns:node", "ns:node"}, Row{"countingNode", ":rooted", "rooted"},
-                  Row{"countingNode", "_ok9", "_ok9"}, Row{"countingNode", "9lives", ""},
-                  Row{"countingNode", "has space", ""}, Row{"countingNode", "a|b", ""},
-                  Row{"countingNode", "ns:", ""}, Row{"countingNode", "a.b", ""}, Row{"noSuchType", "x", ""}}) {
+    for (Row r :
+         {Row{"transform", "", "transform1"}, Row{"transform", "", "transform2"},
+          Row{"transform", "taken", "taken1"}, Row{"transform", "taken", "taken2"},
+          Row{"transform", "item7", "item1"}, Row{"transform", "ball#", "ball1"},
+          Row{"countingNode", "ns:node", "ns:node"}, Row{"countingNode", ":rooted", "rooted"},
+          Row{"countingNode", "_ok9", "_ok9"}, Row{"countingNode", "9lives", ""},
+          Row{"countingNode", "has space", ""}, Row{"countingNode", "a|b", ""},
+          Row{"countingNode", "ns:", ""}, Row{"countingNode", "a.b", ""}, Row{"noSuchType", "x", ""}}) {
         MStatus st;
         std::string err;
         MObject n = hostsim::scene::createNode(r.type, r.requested, MObject(), &st, &err);

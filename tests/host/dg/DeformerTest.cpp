@@ -17,7 +17,8 @@ protected:
         MFnDagNode(orig).setIntermediateObject(true);
         ASSERT_TRUE(plug("objShapeOrig.outMesh").setValue(makePoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})));
         def = make("offsetDeformer", "def");
-        ASSERT_TRUE(hostsim::scene::connect(plug("objShapeOrig.worldMesh[0]"), plug("def.input[0].inputGeometry")));
+        ASSERT_TRUE(
+            hostsim::scene::connect(plug("objShapeOrig.worldMesh[0]"), plug("def.input[0].inputGeometry")));
         ASSERT_TRUE(hostsim::scene::connect(plug("def.outputGeometry[0]"), plug("objShape.inMesh")));
     }
     MObject xf, orig, shape, def;
@@ -28,7 +29,7 @@ TEST_F(DeformerTest, TheBaseCopiesTheInputAndCallsDeform) {
     plug("def.envelope").setValue(0.0);
     auto pts = pointsOf(plug("objShape.outMesh").asMObject());
     ASSERT_EQ(pts.size(), 3u);
-    EXPECT_EQ(pts[0], MPoint(0, 1, 0));    // an absent weight reads 1
+    EXPECT_EQ(pts[0], MPoint(0, 1, 0));  // an absent weight reads 1
     EXPECT_EQ(pts[1], MPoint(1, 0.5, 0));
     EXPECT_EQ(pts[2], MPoint(1, 2, 0));
     OffsetDeformer* d = user<OffsetDeformer>(def);

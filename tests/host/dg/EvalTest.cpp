@@ -1,6 +1,6 @@
-#include <maya/MNodeMessage.h>
 #include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnMatrixData.h>
+#include <maya/MNodeMessage.h>
 #include <maya/MPlugArray.h>
 
 #include "TestNodes.h"
@@ -80,7 +80,8 @@ TEST_F(EvalTest, ConnectionsCarryDataObjects) {
     EXPECT_STREQ(src[0].name().asChar(), "t.worldMatrix[0]");
     std::string err;
     EXPECT_FALSE(hostsim::scene::connect(plug("t.worldMatrix[0]"), plug("c.inB"), false, &err));
-    EXPECT_EQ(err, "The attribute 't.worldMatrix[0]' cannot be connected to 'c.inB': the types do not match.");
+    EXPECT_EQ(err,
+              "The attribute 't.worldMatrix[0]' cannot be connected to 'c.inB': the types do not match.");
 }
 
 TEST_F(EvalTest, MessagesForSetsAndConnections) {
@@ -98,9 +99,9 @@ TEST_F(EvalTest, MessagesForSetsAndConnections) {
     hostsim::scene::connect(plug("a.sum"), plug("b.inA"));
     hostsim::dg::setAttributeChangedHook(nullptr);
     int made = MNodeMessage::kConnectionMade | MNodeMessage::kOtherPlugSet;
-    EXPECT_EQ(log, (std::vector<std::string>{"a 8 a.inA", "a " + std::to_string(made) + " a.sum b.inA",
-                                             "b " + std::to_string(made | MNodeMessage::kIncomingDirection) +
-                                                 " b.inA a.sum"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "a 8 a.inA", "a " + std::to_string(made) + " a.sum b.inA",
+                       "b " + std::to_string(made | MNodeMessage::kIncomingDirection) + " b.inA a.sum"}));
     (void)a;
 }
 

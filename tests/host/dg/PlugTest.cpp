@@ -196,8 +196,9 @@ TEST_F(PlugTest, GenericValuesAndSavedPlugs) {
     plug("c.inA").setValue(0.1 + 0.2);
     plug("c.inB").setValue(0.0);
     std::vector<std::string> saved;
-    hostsim::dg::forEachSavedPlug(hostsim::dg::nodeOf(n),
-                                  [&](const MPlug& p) { saved.push_back(p.partialName(false, false, false, false, false, true).asChar()); });
+    hostsim::dg::forEachSavedPlug(hostsim::dg::nodeOf(n), [&](const MPlug& p) {
+        saved.push_back(p.partialName(false, false, false, false, false, true).asChar());
+    });
     EXPECT_EQ(saved, (std::vector<std::string>{"inA", "values[5]"}));
     std::vector<double> v;
     ASSERT_TRUE(hostsim::dg::getNumbers(plug("c.inA"), v));
@@ -211,6 +212,45 @@ TEST_F(PlugTest, GenericValuesAndSavedPlugs) {
     EXPECT_EQ(hostsim::dg::valueKind(MPlug(t, MPxTransform::matrix)), hostsim::dg::ValueKind::Matrix);
     EXPECT_FALSE(hostsim::dg::setNumbers(MPlug(t, MPxTransform::matrix), std::vector<double>(16, 0.0), &err));
     EXPECT_EQ(err, "The attribute 't.matrix' is not writable.");
+}
+
+}  // namespace
+}  // namespace dgtest
+
+namespace dgtest {
+namespace {
+
+TEST_F(PlugTest, LimitsLocksAndElementRemoval) {
+    MObject n = make("countingNode", "c");
+    MFnNumericAttribute fn;
+    MObject ratio = fn.create("ratio", "rt", MFnNumericData::kDouble, 0.5);
+    fn.setMin(0.0);
+    fn.setMax(1.0);
+    MFnDependencyNode(n).addAttribute(ratio);
+    for (auto [set, got] : {std::pair{2.0, 1.0}, {-1.0, 0.0}, {0.25, 0.25}}) {
+        plug("c.ratio").setValue(set);
+        EXPECT_EQ(plug("c.ratio").asDouble(), got) << set;
+    }
+    MPlug a = plug("c.inA");
+    a.setValue(1.0);
+    ASSERT_TRUE(a.setLocked(true));
+    std::string err;
+    EXPECT_FALSE(hostsim::dg::setNumbers(a, {2.0}, &err));
+    EXPECT_EQ(err, "The attribute 'c.inA' is locked.");
+    EXPECT_EQ(a.asDouble(), 1.0);
+    a.setLocked(false);
+    EXPECT_TRUE(a.setValue(2.0));
+
+    MObject other = make("countingNode", "d");
+    MPlug values(n, CountingNode::values);
+    values.elementByLogicalIndex(1).setValue(1.0);
+    values.elementByLogicalIndex(4).setValue(4.0);
+    ASSERT_TRUE(hostsim::scene::connect(values.elementByLogicalIndex(4), plug("d.inA")));
+    ASSERT_TRUE(hostsim::dg::removeArrayElement(values.elementByLogicalIndex(4)));
+    EXPECT_EQ(values.numElements(), 1u);
+    EXPECT_FALSE(plug("d.inA").isConnected());
+    EXPECT_FALSE(hostsim::dg::removeArrayElement(plug("c.values[9]"), &err));
+    (void)other;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ MTypeId CountingNode::id(0x5000, 1);
 MTypeId OffsetDeformer::id(0x5000, 2);
 MTypeId LimitedTransform::id(0x5000, 3);
 MObject CountingNode::inA, CountingNode::inB, CountingNode::sum, CountingNode::pair, CountingNode::pairX,
-    CountingNode::pairY, CountingNode::values, CountingNode::weightList, CountingNode::weights, CountingNode::held,
-    CountingNode::relay, CountingNode::echo;
+    CountingNode::pairY, CountingNode::values, CountingNode::weightList, CountingNode::weights,
+    CountingNode::held, CountingNode::relay, CountingNode::echo;
 MObject LimitedTransform::offset;
 int CountingNode::destroyed = 0;
 
@@ -123,7 +123,8 @@ MVector LimitedTransform::applyTranslationLimits(const MVector& t, MDataBlock& b
     return v;
 }
 
-MStatus LimitedTransform::validateAndSetValue(const MPlug& plug, const MDataHandle& handle, const MDGContext& ctx) {
+MStatus LimitedTransform::validateAndSetValue(const MPlug& plug, const MDataHandle& handle,
+                                              const MDGContext& ctx) {
     ++validateCalls;
     return MPxTransform::validateAndSetValue(plug, handle, ctx);
 }

@@ -19,8 +19,8 @@
 
 #include "dg/Data.h"
 #include "dg/Graph.h"
-#include "dg/Notify.h"
 #include "dg/NodeTypes.h"
+#include "dg/Notify.h"
 
 namespace dgtest {
 
@@ -58,7 +58,8 @@ public:
     static MTypeId id;
     static void* creator() { return new OffsetDeformer(); }
     static MStatus initialize() { return MS::kSuccess; }
-    MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& localToWorld, unsigned multiIndex) override;
+    MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& localToWorld,
+                   unsigned multiIndex) override;
     std::vector<unsigned> calls;
     std::vector<float> envelopes;
 };
@@ -106,7 +107,8 @@ protected:
         hostsim::Session::reset();
     }
     void TearDown() override { hostsim::Session::reset(); }
-    static MObject make(const std::string& type, const std::string& name = "", const MObject& parent = MObject()) {
+    static MObject make(const std::string& type, const std::string& name = "",
+                        const MObject& parent = MObject()) {
         MStatus st;
         std::string err;
         MObject n = hostsim::scene::createNode(type, name, parent, &st, &err);

@@ -5,6 +5,9 @@
 #include <hostsim/Output.h>
 #include <hostsim/Plugins.h>
 #include <hostsim/Session.h>
+// A test is no plug-in: it takes the function set without the library exports.
+#define MNoVersionString
+#define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 
 #include <cstdlib>

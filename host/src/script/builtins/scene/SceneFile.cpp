@@ -16,6 +16,7 @@
 #include "dg/Data.h"
 #include "dg/Graph.h"
 #include "dg/Scene.h"
+#include "events/Messages.h"
 #include "events/Undo.h"
 #include "script/CommandTable.h"
 #include "script/builtins/scene/SceneCommon.h"
@@ -34,8 +35,11 @@ const bool resetInstalled = [] {
 }();
 }  // namespace
 
-void sendSceneEvent(SceneEvent) {
-    // The events layer's scene messages are sent from here once it provides them.
+// The host sends scene messages after a new scene and after an opened one; the other moments send
+// none.
+void sendSceneEvent(SceneEvent event) {
+    if (event == SceneEvent::AfterNew) events::sceneCleared();
+    if (event == SceneEvent::AfterOpen) events::sceneOpened();
 }
 
 bool sceneNumberText(double v, std::string& text) {
