@@ -8,6 +8,7 @@
 #include <hostsim/Idle.h>
 #include <hostsim/Output.h>
 #include <hostsim/Plugins.h>
+#include <hostsim/Script.h>
 #include <hostsim/Session.h>
 
 #include <cerrno>
@@ -20,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "script/Engine.h"
-
 namespace {
 
 const char* const kUsage =
@@ -32,6 +31,7 @@ struct Options {
     int apiVersion = 201507;
     std::vector<std::string> plugins;
     std::vector<std::string> texts;  // -c texts and script contents, in command-line order
+    bool readStandardInput = false;  // neither -c nor a script: one text from standard input
 };
 
 int badUsage(const std::string& why) {
@@ -99,10 +99,7 @@ int parse(int argc, char** argv, Options& opt) {
             anyText = true;
         }
     }
-    if (!anyText) {
-        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        opt.texts.push_back(text);
-    }
+    opt.readStandardInput = !anyText;
     return 0;
 }
 
@@ -125,13 +122,12 @@ int main(int argc, char** argv) {
         hostsim::idle::flush();
     }
 
-    hostsim::mel::RunOptions run;
-    run.origin = hostsim::mel::Origin::User;
-    run.display = true;
-    run.undo = true;
+    if (opt.readStandardInput)
+        opt.texts.emplace_back(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+
     int status = 0;
     for (const auto& text : opt.texts) {
-        if (!hostsim::mel::runText(text, run).ok) status = 1;
+        if (!hostsim::script::runAsUser(text)) status = 1;
         hostsim::idle::flush();
     }
     std::fflush(stdout);

@@ -8,12 +8,14 @@
 // A test is no plug-in: it takes the function set without the library exports.
 #define MNoVersionString
 #define MNoPluginEntry
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "script/Engine.h"
+#include "script/EngineHooks.h"
 #include "script/PluginCommands.h"
 
 namespace {
@@ -219,6 +221,17 @@ TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
     unsetenv("MAYA_PLUG_IN_PATH");
 }
 
+TEST_F(PluginLoaderTest, NoUnloadFromPluginCode) {
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    {
+        hostsim::mel::PluginCodeScope scope;
+        EXPECT_FALSE(hostsim::plugins::unload("foreign"));
+    }
+    EXPECT_EQ(hostsim::output::texts(Kind::Error),
+              std::vector<std::string>{"Plug-in 'foreign' cannot be unloaded from plug-in code."});
+    EXPECT_TRUE(hostsim::plugins::unload("foreign"));
+}
+
 TEST_F(PluginLoaderTest, AResetUnloadsEveryPlugin) {
     ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
     ASSERT_TRUE(hostsim::mel::isCommandName("foreignCommand"));
@@ -228,6 +241,20 @@ TEST_F(PluginLoaderTest, AResetUnloadsEveryPlugin) {
     // and it loads again afresh
     EXPECT_TRUE(hostsim::plugins::load(fixture("foreign")));
     EXPECT_EQ(mel("foreignCommand").toString(), "foreign");
+}
+
+TEST_F(PluginLoaderTest, AResetAlsoRemovesNodeTypesWhoseNodesExisted) {
+    setenv("FOREIGN_NODES", "fnFirst:0x7000", 1);
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    MFnDependencyNode fn;
+    MStatus st;
+    fn.create("fnFirst", "first", &st);
+    ASSERT_EQ(st, MStatus::kSuccess);
+    EXPECT_FALSE(hostsim::plugins::unload("foreign"));  // its node type is in use
+    hostsim::Session::reset();
+    EXPECT_FALSE(MFnPlugin::isNodeRegistered("fnFirst"));
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(), std::vector<std::string>{"fnFirst"});
 }
 
 }  // namespace
