@@ -78,6 +78,9 @@ TEST_F(SelectionTest, ItemsGiveDagPathsNodesAndPlugs) {
     EXPECT_EQ(hostsim::dg::componentOf(comp)->indices, (std::vector<int>{5, 1, 2}));
     EXPECT_EQ(strings(l), (std::vector<std::string>{"box.vtx[1:2]", "box.vtx[5]", "dgNode", "dgNode.inB"}));
     EXPECT_FALSE(l.getDagPath(1, p));
+    MDagPath whole;
+    EXPECT_TRUE(l.getDagPath(0, whole, MObject::kNullObj));
+    EXPECT_EQ(whole, p);
     MObject n;
     EXPECT_TRUE(l.getDependNode(1, n));
     MPlug pl;
