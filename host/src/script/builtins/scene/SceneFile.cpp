@@ -385,10 +385,17 @@ struct UndoOff {
     ~UndoOff() { events::setUndoRecording(previous); }
 };
 
+struct RawUnits {
+    bool previous = internalUnits();
+    RawUnits() { internalUnits() = true; }
+    ~RawUnits() { internalUnits() = previous; }
+};
+
 }  // namespace
 
 void runSceneText(const std::string& text, const std::string& label) {
     UndoOff off;
+    RawUnits raw;
     static const std::set<std::string> allowed = {"createNode", "addAttr", "setAttr", "connectAttr"};
     std::istringstream in(text);
     std::string line;
