@@ -1,6 +1,7 @@
 // Command and output messages: before each command, the history echo after a text with display on,
 // displays as they happen; one-shot callbacks armed during a command fire at the next one.
 #include <maya/MCommandMessage.h>
+#include <maya/MEventMessage.h>
 
 #include "EventsTest.h"
 
@@ -67,6 +68,29 @@ TEST_F(CommandMessages, AOneShotArmedDuringADispatchFiresAtTheNextCommand) {
     mel("setAttr p.plain 1; setAttr p.plain 2; setAttr p.plain 3;");
     EXPECT_EQ(seen(), (std::vector<std::string>{"one-shot setAttr p.plain 2"}));
     EXPECT_EQ(hostsim::events::callbackCount("command"), 1u);
+}
+
+}  // namespace
+}  // namespace eventstest
+
+namespace eventstest {
+namespace {
+
+// A callback's texts are part of the moment that called it, as a command's own texts are.
+void runsText(void*) { ASSERT_TRUE(hostsim::script::runAsApi("setAttr p.plain 8", false, true)); }
+
+TEST_F(CommandMessages, TextsRunByACallbackSendNoCommandMessages) {
+    MCommandMessage::addCommandCallback(&beforeCommand);
+    MEventMessage::addEventCallback("SelectionChanged", &runsText);
+    mel("select -r p;");
+    EXPECT_EQ(seen(), (std::vector<std::string>{"command select -r p (plain 0)"}));
+    EXPECT_EQ(melResult("getAttr p.plain"), "8");
+    // With undo on, the callback's text still made its entry, before the select's own (which the
+    // first undo takes back).
+    mel("undo;");
+    EXPECT_EQ(melResult("getAttr p.plain"), "8");
+    mel("undo;");
+    EXPECT_EQ(melResult("getAttr p.plain"), "0");
 }
 
 }  // namespace
