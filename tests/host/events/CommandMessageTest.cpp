@@ -95,3 +95,23 @@ TEST_F(CommandMessages, TextsRunByACallbackSendNoCommandMessages) {
 
 }  // namespace
 }  // namespace eventstest
+
+namespace eventstest {
+namespace {
+
+void echoes(const MString& text, MCommandMessage::MessageType, void*) {
+    seen().push_back(text.asChar());
+    MGlobal::displayInfo("saw " + text);
+}
+
+TEST_F(CommandMessages, WhatAnOutputCallbackShowsIsNotSentBackToIt) {
+    MCommandMessage::addCommandOutputCallback(&echoes);
+    MGlobal::displayWarning("first");
+    MGlobal::displayError("second");
+    EXPECT_EQ(seen(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Info),
+              (std::vector<std::string>{"saw first", "saw second"}));
+}
+
+}  // namespace
+}  // namespace eventstest
