@@ -47,10 +47,13 @@ TEST_F(Selection, EverySetSendsTheEventEvenWhenNothingChanged) {
     ASSERT_EQ(MGlobal::clearSelectionList(), MS::kSuccess);
     EXPECT_EQ(events, 5);
     EXPECT_EQ(lengths, (std::vector<unsigned>{2, 2, 2, 0, 0}));
+    // The select command goes the same way.
+    mel("select -r a; select -r a;");
+    EXPECT_EQ(events, 7);
     // A refused change is no change.
     hostsim::faults::set("setActiveSelectionList");
     EXPECT_EQ(MGlobal::setActiveSelectionList(ab), MS::kFailure);
-    EXPECT_EQ(events, 5);
+    EXPECT_EQ(events, 7);
 }
 
 TEST_F(Selection, AChangeMadeDuringTheDispatchSendsNoNestedEvent) {
