@@ -9,6 +9,8 @@
 #include <maya/MGlobal.h>
 #include <maya/MTransformationMatrix.h>
 
+#include <algorithm>
+
 #include "dg/Selection.h"
 #include "events/Undo.h"
 #include "script/builtins/scene/SceneCommon.h"
@@ -110,11 +112,19 @@ void deleteCmd(CommandCall& call) {
     }
     std::vector<std::string> paths;
     for (dg::NodeImpl* v : top) paths.push_back(dg::fullPathName(v));
+    // The nodes made again take their old places in the scene's order.
+    std::vector<std::pair<std::string, uint64_t>> places;
+    for (dg::NodeImpl* v : top) {
+        std::vector<dg::NodeImpl*> all{v};
+        for (size_t i = 0; i < all.size(); ++i)
+            for (dg::NodeImpl* c : all[i]->children) all.push_back(c);
+        for (dg::NodeImpl* n : all) places.emplace_back(dg::fullPathName(n), n->serial);
+    }
     for (const auto& p : paths) deleteByPath(p);
     std::string label = call.text;
     recordEntry(
         call,
-        [rebuild, leftovers, cannotRebuild, label] {
+        [rebuild, leftovers, cannotRebuild, label, places] {
             if (!cannotRebuild.empty()) {
                 output::display(output::Kind::Error, "Cannot undo \"" + label + "\": " + cannotRebuild);
                 return;
@@ -125,6 +135,12 @@ void deleteCmd(CommandCall& call) {
                 output::display(output::Kind::Error, e.what());
             }
             for (const auto& [plug, value] : *leftovers) restore(plug, value);
+            for (const auto& [path, serial] : places)
+                if (dg::NodeImpl* n = dg::findNode(path)) n->serial = serial;
+            auto& nodes = dg::scene().nodes;
+            std::stable_sort(nodes.begin(), nodes.end(), [](const dg::NodePtr& a, const dg::NodePtr& b) {
+                return a->serial < b->serial;
+            });
         },
         [paths] {
             for (const auto& p : paths) deleteByPath(p);
