@@ -198,11 +198,30 @@ dg::SlotPtr snapshot(const MPlug& plug) {
     return s ? deepCopy(*s) : nullptr;
 }
 
+namespace {
+// Children that a compound's slot makes only on demand get their defaults, so that a restored
+// compound puts every child back.
+void fillDefaults(dg::Slot& slot, const dg::AttrImpl& attr) {
+    if (attr.kind != dg::AttrKind::Compound) return;
+    for (const auto& c : attr.children) {
+        auto it = slot.children.find(c.get());
+        if (it == slot.children.end() || !it->second) {
+            dg::SlotPtr made = c->array ? std::make_shared<dg::Slot>() : dg::makeInstanceSlot(*c);
+            if (!c->array) fillDefaults(*made, *c);
+            slot.children[c.get()] = made;
+        } else if (!c->array) {
+            fillDefaults(*it->second, *c);
+        }
+    }
+}
+}  // namespace
+
 MStatus restore(const std::string& text, const dg::SlotPtr& value) {
     MPlug plug;
     if (!dg::parsePlugPath(text, plug)) return MS::kFailure;
     const dg::PlugImpl* p = dg::plugOf(plug);
     dg::SlotPtr v = value ? deepCopy(*value) : dg::defaultSlot(p->path);
+    if (!dg::isArrayLevel(p->path)) fillDefaults(*v, *p->path.back().attr);
     return dg::setPlugValue(plug, *v);
 }
 
