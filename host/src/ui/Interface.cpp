@@ -1,8 +1,7 @@
 #include "ui/Interface.h"
 
 #include <hostsim/Session.h>
-
-#include <algorithm>
+#include <hostsim/Ui.h>
 
 #include "ui/Controls.h"
 
@@ -29,12 +28,7 @@ public:
         return findControlRecord(name) != nullptr || ui::findPanel(name) != nullptr;
     }
     void deleteUi(const std::string& name) override {
-        if (destroyControl(name)) return;
-        auto& panels = interfaceState().panels;
-        panels.erase(
-            std::remove_if(panels.begin(), panels.end(), [&](const Panel& p) { return p.name == name; }),
-            panels.end());
-        if (interfaceState().focused == name) interfaceState().focused.clear();
+        if (!destroyControl(name)) removePanel(name);
     }
 };
 
