@@ -3,6 +3,8 @@
 #include <hostsim/Faults.h>
 #include <hostsim/Output.h>
 #include <hostsim/Ui.h>
+#include <maya/MCommandMessage.h>
+#include <maya/MMessage.h>
 
 #include "TestTable.h"
 #include "script/PluginCommands.h"
@@ -158,6 +160,26 @@ TEST_F(UiTest, DeregisteringTheCommandAndResettingTheSessionDeleteItsControls) {
     hostsim::Session::reset();
     EXPECT_EQ(counters().tablesDestroyed, 3);
     EXPECT_EQ(counters().commandsAlive, 0);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+void record(const MString& text, void* data) {
+    static_cast<std::vector<std::string>*>(data)->push_back(text.asChar());
+}
+
+// The control's code is plug-in code: the texts it runs are part of its command.
+TEST_F(UiTest, AControlCommandSendsOneCommandMessageForItsWholeCall) {
+    std::vector<std::string> seen;
+    MCallbackId id = MCommandMessage::addCommandCallback(&record, &seen);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(runShown("testTable t; testTable -e -closeSelf t;").ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{"testTable t", "testTable -e -closeSelf t"}));
+    MMessage::removeCallback(id);
 }
 
 }  // namespace
