@@ -15,7 +15,8 @@ namespace hostsim::ui {
 
 // ---- Panels. The camera text is what `modelPanel -q -camera` answers (by convention the camera
 // transform's name, such as "persp"); only model panels ("modelPanel") have one.
-// Throws std::invalid_argument for an empty, badly formed or taken name, or an empty type.
+// Throws std::invalid_argument for an empty, badly formed or taken name, an empty type, or a camera
+// for a panel that is not a model panel.
 void addPanel(const std::string& name, const std::string& type, const std::string& camera = "");
 // False when there is no such panel. Removing the focused panel leaves no focus.
 bool removePanel(const std::string& name);

@@ -46,7 +46,8 @@ void release(ControlRecord& r) {
     delete maker;
 }
 
-void close(const std::shared_ptr<ControlRecord>& r) {
+// By value: the caller's pointer may be the very element erased here.
+void close(std::shared_ptr<ControlRecord> r) {
     auto& open = registry().open;
     open.erase(std::remove(open.begin(), open.end(), r), open.end());
     r->closing = true;

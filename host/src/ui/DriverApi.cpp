@@ -16,7 +16,10 @@ void addPanel(const std::string& name, const std::string& type, const std::strin
     if (type.empty()) throw std::invalid_argument("addPanel: panel '" + name + "' needs a type");
     if (findPanel(name) || findControlRecord(name))
         throw std::invalid_argument("addPanel: the name '" + name + "' is taken");
-    interfaceState().panels.push_back(Panel{name, type, type == "modelPanel" ? camera : ""});
+    if (type != "modelPanel" && !camera.empty())
+        throw std::invalid_argument("addPanel: only a model panel has a camera ('" + name + "' is a " + type +
+                                    ")");
+    interfaceState().panels.push_back(Panel{name, type, camera});
 }
 
 bool removePanel(const std::string& name) {

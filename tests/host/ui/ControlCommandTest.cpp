@@ -61,6 +61,8 @@ struct Refused {
     const char* text;
     const char* error;
 };
+// Named by its text, so that the test's name does not depend on where the table lies.
+void PrintTo(const Refused& r, std::ostream* os) { *os << r.text; }
 
 class UiRefusals : public UiTest, public testing::WithParamInterface<Refused> {};
 

@@ -46,6 +46,8 @@ struct Refused {
     const char* text;
     const char* error;
 };
+// Named by its text, so that the test's name does not depend on where the table lies.
+void PrintTo(const Refused& r, std::ostream* os) { *os << r.text; }
 class InterfaceRefusals : public Interface, public testing::WithParamInterface<Refused> {};
 
 TEST_P(InterfaceRefusals, FailLoudly) {
@@ -95,6 +97,7 @@ TEST_F(Interface, PanelNamesAreCheckedAndDeleteUiRemovesPanels) {
     EXPECT_THROW(hostsim::ui::addPanel("modelPanel4", "modelPanel"), std::invalid_argument);
     EXPECT_THROW(hostsim::ui::addPanel("a;b", "modelPanel"), std::invalid_argument);
     EXPECT_THROW(hostsim::ui::addPanel("p", ""), std::invalid_argument);
+    EXPECT_THROW(hostsim::ui::addPanel("p", "outlinerPanel", "persp"), std::invalid_argument);
     EXPECT_FALSE(hostsim::ui::setPanelCamera("outlinerPanel1", "persp"));
     ASSERT_TRUE(hostsim::ui::setFocusedPanel("modelPanel4"));
     ASSERT_TRUE(runShown("deleteUI modelPanel4;").ok);
