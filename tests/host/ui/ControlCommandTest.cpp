@@ -38,7 +38,11 @@ TEST_F(UiTest, CreationNamesTheControlAndPassesItsFlagsThroughDoEditFlags) {
 
     r = runShown("testTable;");
     EXPECT_EQ(r.value.toString(), "testTable1");
-    EXPECT_EQ(hostsim::ui::controls(), (std::vector<std::string>{"sheet", "testTable1"}));
+    // Only skipped flags: no doEditFlags call, and a control all the same.
+    r = runShown("testTable only -text x;");
+    EXPECT_EQ(r.value.toString(), "only");
+    EXPECT_EQ(table("only")->text, "t");
+    EXPECT_EQ(hostsim::ui::controls(), (std::vector<std::string>{"sheet", "testTable1", "only"}));
 }
 
 TEST_F(UiTest, EditAndQueryReachTheNamedControl) {
