@@ -1,5 +1,7 @@
 #include "geometry/GeometryObjects.h"
 
+#include <cctype>
+
 #include <maya/MFnDagNode.h>
 
 #include "dg/Graph.h"
@@ -122,6 +124,28 @@ MMatrix worldMatrix(const GeometryTarget& target) {
     return target.path.inclusiveMatrix();
 }
 
+namespace {
+
+// The host's names for geometry made by the function sets: polySurface1, curve1, surface1.
+std::string transformBaseName(const std::string& type) {
+    if (type == "mesh") return "polySurface";
+    if (type == "nurbsCurve") return "curve";
+    return "surface";
+}
+
+}  // namespace
+
+std::string shapeNameFor(const dg::NodeImpl* transform) {
+    std::string base = transform->name, digits;
+    size_t c = base.rfind(':');
+    if (c != std::string::npos) base = base.substr(c + 1);
+    while (base.size() > 1 && std::isdigit(static_cast<unsigned char>(base.back()))) {
+        digits.insert(digits.begin(), base.back());
+        base.pop_back();
+    }
+    return base + "Shape" + digits;
+}
+
 MObject createGeometry(const std::string& type, const MObject& parentOrOwner,
                        const std::shared_ptr<GeometryObject>& geometry, MStatus* status) {
     auto setStatus = [&](MStatus s) {
@@ -145,8 +169,18 @@ MObject createGeometry(const std::string& type, const MObject& parentOrOwner,
     }
     dg::NodeImpl* parent = dg::nodeOf(parentOrOwner);
     MStatus st;
-    dg::NodePtr shape = dg::createNode(type, "", parent, &st);
+    dg::NodePtr made;
+    if (!parent) {
+        made = dg::createNode("transform", transformBaseName(type) + "#", nullptr, &st);
+        if (!made) {
+            setStatus(st ? MStatus(MS::kFailure) : st);
+            return MObject();
+        }
+    }
+    dg::NodePtr shape =
+        dg::createNode(type, shapeNameFor(parent ? parent : made.get()), parent ? parent : made.get(), &st);
     if (!shape) {
+        if (made) dg::deleteNode(made.get());
         setStatus(st ? MStatus(MS::kFailure) : st);
         return MObject();
     }
@@ -154,7 +188,7 @@ MObject createGeometry(const std::string& type, const MObject& parentOrOwner,
     st = dg::setData(dg::makePlug(shape.get(), dg::pathOfAttr(sa->out)), MObject(geometry));
     setStatus(st);
     if (!st) return MObject();
-    if (!parent && shape->parent) return shape->parent->object();
+    if (made) return made->object();
     return shape->object();
 }
 

@@ -135,6 +135,9 @@ MMatrix worldMatrix(const GeometryTarget& target);
 // parent is null), holding `geometry` as its own output; or, when `parentOrOwner` is data of the type,
 // the geometry is put into it. Returns what the host's create returns: the data, the shape under a
 // given transform, or the new transform.
+// "pCubeShape1" for "pCube1": the name a new shape under a transform gets.
+std::string shapeNameFor(const dg::NodeImpl* transform);
+
 MObject createGeometry(const std::string& type, const MObject& parentOrOwner,
                        const std::shared_ptr<GeometryObject>& geometry, MStatus* status);
 

@@ -13,10 +13,10 @@ TEST_F(NurbsFn, CurveCreatedUnderANewTransformAnswersOnItsPath) {
     MObject xf = lineCurve(5, &st);
     ASSERT_TRUE(st);
     EXPECT_EQ(xf.apiType(), MFn::kTransform);
-    EXPECT_EQ(MFnDependencyNode(xf).name(), "nurbsCurve1");
-    MFnNurbsCurve fn(pathOf("nurbsCurve1"), &st);  // the transform's path reaches its shape
+    EXPECT_EQ(MFnDependencyNode(xf).name(), "curve1");
+    MFnNurbsCurve fn(pathOf("curve1"), &st);  // the transform's path reaches its shape
     ASSERT_TRUE(st);
-    EXPECT_EQ(fn.name(), "nurbsCurveShape1");
+    EXPECT_EQ(fn.name(), "curveShape1");
     double a = -1, b = -1;
     ASSERT_TRUE(fn.getKnotDomain(a, b));
     EXPECT_EQ(a, 0.0);
@@ -25,7 +25,7 @@ TEST_F(NurbsFn, CurveCreatedUnderANewTransformAnswersOnItsPath) {
     EXPECT_EQ(fn.degree(), 1);
     EXPECT_EQ(fn.form(), MFnNurbsCurve::kOpen);
 
-    plug("nurbsCurve1.translateY").setValue(2.0);
+    plug("curve1.translateY").setValue(2.0);
     MPoint p;
     ASSERT_TRUE(fn.getPointAtParam(2.5, p, MSpace::kWorld));
     EXPECT_EQ(p, MPoint(2.5, 2, 0));
@@ -44,13 +44,13 @@ TEST_F(NurbsFn, CurveCreatedUnderANewTransformAnswersOnItsPath) {
 
 TEST_F(NurbsFn, ParametersOutsideTheDomainFail) {
     lineCurve(3);
-    MFnNurbsCurve fn(pathOf("nurbsCurve1"));
+    MFnNurbsCurve fn(pathOf("curve1"));
     MPoint p(7, 7, 7);
     EXPECT_EQ(fn.getPointAtParam(2.5, p), MS::kInvalidParameter);
     EXPECT_EQ(p, MPoint(7, 7, 7));
     EXPECT_TRUE(fn.getPointAtParam(2.0 + 1e-12, p));  // rounding of a computed end is accepted
     gridSurface();
-    MFnNurbsSurface sf(pathOf("nurbsSurface1"));
+    MFnNurbsSurface sf(pathOf("surface1"));
     EXPECT_EQ(sf.getPointAtParam(1, -0.5, p), MS::kInvalidParameter);
     MStatus st;
     sf.normal(4, 1, MSpace::kObject, &st);
@@ -61,7 +61,7 @@ TEST_F(NurbsFn, SurfaceOnItsPathAndClampedClosestPoint) {
     MStatus st;
     gridSurface(&st);
     ASSERT_TRUE(st);
-    MFnNurbsSurface fn(pathOf("nurbsSurface1"), &st);
+    MFnNurbsSurface fn(pathOf("surface1"), &st);
     ASSERT_TRUE(st);
     EXPECT_EQ(fn.numCVsInU(), 4);
     EXPECT_EQ(fn.numCVsInV(), 3);
@@ -85,7 +85,7 @@ TEST_F(NurbsFn, SurfaceOnItsPathAndClampedClosestPoint) {
     ASSERT_TRUE(fn.getCV(2, 1, cv));
     EXPECT_EQ(cv, MPoint(2, 1, 0));
 
-    plug("nurbsSurface1.translateZ").setValue(3.0);
+    plug("surface1.translateZ").setValue(3.0);
     EXPECT_EQ(fn.distanceToPoint(MPoint(1, 1, 0), MSpace::kWorld), 3.0);
     EXPECT_EQ(fn.closestPoint(MPoint(1, 1, 0), &u, &v, false, 0.001, MSpace::kWorld), MPoint(1, 1, 3));
 }
@@ -124,9 +124,9 @@ TEST_F(NurbsFn, AttachingToTheWrongTypeFails) {
     lineCurve(3);
     gridSurface();
     MStatus st;
-    MFnNurbsSurface onCurve(pathOf("nurbsCurve1"), &st);
+    MFnNurbsSurface onCurve(pathOf("curve1"), &st);
     EXPECT_EQ(st, MS::kInvalidParameter);
-    MFnNurbsCurve onSurface(hostsim::scene::findNode("nurbsSurfaceShape1"), &st);
+    MFnNurbsCurve onSurface(hostsim::scene::findNode("surfaceShape1"), &st);
     EXPECT_EQ(st, MS::kInvalidParameter);
     MFnNurbsCurve onNull(MObject(), &st);
     EXPECT_EQ(st, MS::kInvalidParameter);
@@ -146,14 +146,14 @@ TEST_F(NurbsFn, DataObjectsReceiveCurvesAndTravelToShapes) {
     EXPECT_EQ(MFnNurbsCurve(data).numCVs(), 4);
     // Set as a shape's own geometry, the shape's outputs carry it, the world one moved with the transform.
     lineCurve(2);
-    plug("nurbsCurve1.translateX").setValue(10.0);
-    ASSERT_TRUE(plug("nurbsCurveShape1.local").setValue(data));
-    MFnNurbsCurve local(plug("nurbsCurveShape1.local").asMObject(), &st);
+    plug("curve1.translateX").setValue(10.0);
+    ASSERT_TRUE(plug("curveShape1.local").setValue(data));
+    MFnNurbsCurve local(plug("curveShape1.local").asMObject(), &st);
     ASSERT_TRUE(st);
     MPoint p;
     local.getPointAtParam(1, p);
     EXPECT_EQ(p, MPoint(0, 3, 0));
-    MFnNurbsCurve world(plug("nurbsCurveShape1.worldSpace[0]").asMObject(), &st);
+    MFnNurbsCurve world(plug("curveShape1.worldSpace[0]").asMObject(), &st);
     ASSERT_TRUE(st);
     world.getPointAtParam(1, p);
     EXPECT_EQ(p, MPoint(10, 3, 0));
