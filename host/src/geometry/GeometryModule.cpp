@@ -8,6 +8,7 @@
 #include "dg/Selection.h"
 #include "dg/StockShapes.h"
 #include "geometry/GeometryObjects.h"
+#include "geometry/PolyCreators.h"
 
 namespace hostsim::geometry {
 namespace {
@@ -80,6 +81,7 @@ const bool installed = [] {
     dg::setGeometryFactory(MFnData::kNurbsSurface, [] { return std::make_shared<SurfaceObject>(); });
     dg::setComponentCountHook(countOf);
     dg::setComponentTextHook(parseTwoIndexText);
+    dg::addStockTypes(registerPolyCreators);
     return true;
 }();
 
