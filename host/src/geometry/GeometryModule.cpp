@@ -72,6 +72,7 @@ MStatus parseTwoIndexText(dg::NodeImpl* shape, const std::string& text, MObject&
     for (long u = u0; u <= u1; ++u)
         for (long v = v0; v <= v1; ++v) idx.push_back(static_cast<int>(u * nv + v));
     component = dg::makeComponent(MFn::kSurfaceCVComponent, idx);
+    dg::componentOf(component)->numV = static_cast<int>(nv);
     return MS::kSuccess;
 }
 
