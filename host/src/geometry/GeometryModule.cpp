@@ -8,6 +8,7 @@
 #include "dg/Selection.h"
 #include "dg/StockShapes.h"
 #include "geometry/GeometryObjects.h"
+#include "geometry/HostSkinCluster.h"
 #include "geometry/PolyCreators.h"
 
 namespace hostsim::geometry {
@@ -83,6 +84,7 @@ const bool installed = [] {
     dg::setComponentCountHook(countOf);
     dg::setComponentTextHook(parseTwoIndexText);
     dg::addStockTypes(registerPolyCreators);
+    dg::addStockTypes(skin::registerSkinClusterType);
     return true;
 }();
 
