@@ -125,3 +125,20 @@ const BadInput kBadInput[] = {
 INSTANTIATE_TEST_SUITE_P(Scene, SceneBadInput, testing::ValuesIn(kBadInput));
 
 }  // namespace
+
+namespace {
+
+TEST(SceneBadInputOrder, AnEditRefusedOnALaterNodeLeavesTheEarlierOnes) {
+    hostsim::Session::reset();
+    ASSERT_TRUE(
+        hostsim::mel::runText("createNode transform -n a; createNode transform -n b; setAttr -l true b.t;")
+            .ok);
+    hostsim::output::clearLog();
+    EXPECT_FALSE(hostsim::mel::runText("xform -t 1 2 3 a b").ok);
+    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Error),
+              std::vector<std::string>{"xform: The attribute 'b.translate' is locked."});
+    EXPECT_EQ(hostsim::mel::runText("getAttr a.t").value.toFloatArray(), (std::vector<double>{0, 0, 0}));
+    hostsim::Session::reset();
+}
+
+}  // namespace
