@@ -75,6 +75,7 @@ const BadInput kBadInput[] = {
     {"connectAttr a.nope n.held", "connectAttr: No object matches name: a.nope"},
     {"disconnectAttr a.tx n.held", "disconnectAttr: There is no connection from 'a.translateX' to 'n.held'."},
     {"delete a nope", "delete: No object matches name: nope"},
+    {"delete a n.values[3]", "delete: deleting parts of a node ('n.values[3]') is not supported."},
     {"select -add a nope", "select: No object matches name: nope"},
     {"parent b nope", "parent: No object matches name: nope"},
     {"listRelatives nope", "listRelatives: No object matches name: nope"},

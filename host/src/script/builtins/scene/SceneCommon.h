@@ -26,8 +26,9 @@ std::vector<dg::NodeImpl*> needNodes(const CommandCall& call, const std::string&
 // "node.attr[3].child": fails with "No object matches name: TEXT" when the node or the attribute
 // is missing, and with the parser's message for a malformed index.
 MPlug needPlug(const CommandCall& call, const std::string& text);
-// The names given as positional arguments, or those of the active selection when none are given.
-std::vector<std::string> namesOrSelection(const CommandCall& call);
+// The names given as positional arguments, or those of the active selection when none are given:
+// its nodes (components and plugs stand for their node), or with `asSelected` its selection strings.
+std::vector<std::string> namesOrSelection(const CommandCall& call, bool asSelected = false);
 
 std::string argText(const CommandCall& call, size_t i);
 // The node's name as the host lists it: its shortest unique path, or the full path when asked.
