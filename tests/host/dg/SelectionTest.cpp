@@ -1,5 +1,6 @@
 #include <hostsim/Faults.h>
 #include <maya/MGlobal.h>
+#include <maya/MItSelectionList.h>
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
 
@@ -113,6 +114,24 @@ TEST_F(SelectionTest, MergeKeepsOrderAndAppendsNewItems) {
     w.add("box.vtx[2:5]");
     v.merge(w, MSelectionList::kXORWithList);
     EXPECT_EQ(strings(v), (std::vector<std::string>{"box.vtx[0:1]", "box.vtx[4:5]"}));
+}
+
+TEST_F(SelectionTest, IteratorFiltersByType) {
+    MSelectionList l;
+    l.add("grp");
+    l.add("boxShape");
+    l.add("dgNode");
+    std::vector<std::string> seen;
+    for (MItSelectionList it(l, MFn::kMesh); !it.isDone(); it.next()) {
+        MDagPath p;
+        it.getDagPath(p);
+        seen.push_back(p.partialPathName().asChar());
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"boxShape"});
+    MItSelectionList all(l);
+    all.next();
+    all.next();
+    EXPECT_EQ(all.itemType(), MItSelectionList::kDNselectionItem);
 }
 
 TEST_F(SelectionTest, TheActiveSelection) {
