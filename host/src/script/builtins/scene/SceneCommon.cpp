@@ -265,6 +265,18 @@ void convert(const MPlug& plug, std::vector<double>& values, bool toUi) {
 void toUiUnits(const MPlug& plug, std::vector<double>& values) { convert(plug, values, true); }
 void toInternalUnits(const MPlug& plug, std::vector<double>& values) { convert(plug, values, false); }
 
+std::string lockedChild(const MPlug& plug) {
+    const dg::PlugImpl* p = dg::plugOf(plug);
+    if (!p || dg::isArrayLevel(p->path) || p->path.back().attr->kind != dg::AttrKind::Compound) return "";
+    for (const auto& c : p->path.back().attr->children) {
+        dg::Path child = p->path;
+        child.push_back({c, -1});
+        dg::SlotPtr s = dg::findSlot(p->node.get(), child);
+        if (s && s->locked) return plugDisplayName(dg::makePlug(p->node, child));
+    }
+    return "";
+}
+
 bool typeMatches(const dg::NodeImpl* n, const std::string& type) {
     if (n->type->desc.name == type) return true;
     if (type == "transform") return n->type->desc.kind == dg::NodeKind::Transform;

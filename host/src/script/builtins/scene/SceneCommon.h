@@ -46,6 +46,10 @@ std::string plugTypeName(const MPlug& plug);
 dg::SlotPtr snapshot(const MPlug& plug);
 MStatus restore(const std::string& plugText, const dg::SlotPtr& value);
 
+// A compound's values are set as one, so a child's lock must be checked by hand: the name of the
+// first locked child of a compound plug, or "".
+std::string lockedChild(const MPlug& plug);
+
 // Whether a node is of a type or derives from it ("transform" takes joints and plug-in transforms,
 // "shape", "dagNode" and "geometryFilter" their kinds).
 bool typeMatches(const dg::NodeImpl* node, const std::string& type);

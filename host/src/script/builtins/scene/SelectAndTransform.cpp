@@ -122,6 +122,8 @@ void xformQuery(CommandCall& call, const std::vector<std::string>& names) {
 }
 
 void setTriple(const CommandCall& call, dg::NodeImpl* n, const char* attr, const std::vector<double>& v) {
+    if (std::string locked = lockedChild(attrPlug(n, attr)); !locked.empty())
+        fail(call, "The attribute '" + locked + "' is locked.");
     std::string error;
     if (!dg::setNumbers(attrPlug(n, attr), v, &error)) fail(call, error);
 }
