@@ -11,6 +11,11 @@
 
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
+#include "rig/kvPointBlend.h"
+#include "rig/kvRelativeBlend.h"
+#include "rig/kvSpaceSwitcher.h"
+#include "rig/kvSpaceSwitcherArray.h"
+#include "rig/kvToggleBoxControlFix.h"
 
 namespace {
 
@@ -40,6 +45,15 @@ struct DeregistrationStep {
 //   17 kvToggleSelectionExclusion.
 const RegistrationStep registrationSteps[] = {
     {"kvVersionInfo", StepKind::Command, &kvVersionInfo::creator},
+    {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::creator, &kvSpaceSwitcher::initialize,
+     &kvSpaceSwitcher::id},
+    {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::creator,
+     &kvSpaceSwitcherArray::initialize, &kvSpaceSwitcherArray::id},
+    {"kvToggleBoxControlFix", StepKind::Command, &kvToggleBoxControlFix::creator},
+    {"kvPointBlend", StepKind::DependNode, &kvPointBlend::creator, &kvPointBlend::initialize,
+     &kvPointBlend::id},
+    {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::creator, &kvRelativeBlend::initialize,
+     &kvRelativeBlend::id},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -49,6 +63,11 @@ const RegistrationStep registrationSteps[] = {
 //   15 kvEditSelectionExclusionObjects, 16 kvClearSelectionExclusion, 17 kvToggleSelectionExclusion.
 const DeregistrationStep deregistrationSteps[] = {
     {"kvVersionInfo", StepKind::Command},
+    {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::id},
+    {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
+    {"kvToggleBoxControlFix", StepKind::Command},
+    {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
+    {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
 };
 
 const char* registrationVerb(StepKind kind) {
