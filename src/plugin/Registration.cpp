@@ -4,6 +4,7 @@
 #define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
+#include <maya/MPxTransformationMatrix.h>
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
@@ -11,6 +12,7 @@
 
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
+#include "rig/kvTransform.h"
 
 namespace {
 
@@ -40,6 +42,9 @@ struct DeregistrationStep {
 //   17 kvToggleSelectionExclusion.
 const RegistrationStep registrationSteps[] = {
     {"kvVersionInfo", StepKind::Command, &kvVersionInfo::creator},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::creator, &kvTransform::initialize,
+     &kvTransform::id, &MPxTransformationMatrix::creator,
+     &MPxTransformationMatrix::baseTransformationMatrixId},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -49,6 +54,7 @@ const RegistrationStep registrationSteps[] = {
 //   15 kvEditSelectionExclusionObjects, 16 kvClearSelectionExclusion, 17 kvToggleSelectionExclusion.
 const DeregistrationStep deregistrationSteps[] = {
     {"kvVersionInfo", StepKind::Command},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::id},
 };
 
 const char* registrationVerb(StepKind kind) {
