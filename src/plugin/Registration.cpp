@@ -4,6 +4,7 @@
 #define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
+#include <maya/MPxTransformationMatrix.h>
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
@@ -16,6 +17,7 @@
 #include "rig/kvSpaceSwitcher.h"
 #include "rig/kvSpaceSwitcherArray.h"
 #include "rig/kvToggleBoxControlFix.h"
+#include "rig/kvTransform.h"
 
 namespace {
 
@@ -45,6 +47,9 @@ struct DeregistrationStep {
 //   17 kvToggleSelectionExclusion.
 const RegistrationStep registrationSteps[] = {
     {"kvVersionInfo", StepKind::Command, &kvVersionInfo::creator},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::creator, &kvTransform::initialize,
+     &kvTransform::id, &MPxTransformationMatrix::creator,
+     &MPxTransformationMatrix::baseTransformationMatrixId},
     {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::creator, &kvSpaceSwitcher::initialize,
      &kvSpaceSwitcher::id},
     {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::creator,
@@ -63,6 +68,7 @@ const RegistrationStep registrationSteps[] = {
 //   15 kvEditSelectionExclusionObjects, 16 kvClearSelectionExclusion, 17 kvToggleSelectionExclusion.
 const DeregistrationStep deregistrationSteps[] = {
     {"kvVersionInfo", StepKind::Command},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::id},
     {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::id},
     {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
     {"kvToggleBoxControlFix", StepKind::Command},

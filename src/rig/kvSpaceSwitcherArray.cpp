@@ -10,9 +10,9 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNumericData.h>
 
-#include "rig/BoxControlMatrices.h"
 #include "rig/SpaceSwitchCommon.h"
 #include "rig/kvToggleBoxControlFix.h"
+#include "rig/kvTransform.h"
 
 MTypeId kvSpaceSwitcherArray::id(0x111B42, 1);
 MObject kvSpaceSwitcherArray::workaroundCounter;
@@ -118,7 +118,7 @@ MMatrix kvSpaceSwitcherArray::chainMatrix(MArrayDataHandle& matrices, const MPlu
         element.connectedTo(sources, true, false);
         if (sources.length() > 0) {
             const MObject control = sources[0].node();
-            if (MFnDependencyNode(control).typeId() == MTypeId(0x111B40, 1)) {
+            if (MFnDependencyNode(control).typeId() == kvTransform::id) {
                 const MObject parent = MFnDagNode(control).parent(0);
                 return getControlLocalMatrix(control, getControlWorldMatrix(parent));
             }
