@@ -4,6 +4,7 @@
 #define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
+#include <maya/MPxTransformationMatrix.h>
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
@@ -11,6 +12,12 @@
 
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
+#include "rig/kvPointBlend.h"
+#include "rig/kvRelativeBlend.h"
+#include "rig/kvSpaceSwitcher.h"
+#include "rig/kvSpaceSwitcherArray.h"
+#include "rig/kvToggleBoxControlFix.h"
+#include "rig/kvTransform.h"
 
 namespace {
 
@@ -40,6 +47,18 @@ struct DeregistrationStep {
 //   17 kvToggleSelectionExclusion.
 const RegistrationStep registrationSteps[] = {
     {"kvVersionInfo", StepKind::Command, &kvVersionInfo::creator},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::creator, &kvTransform::initialize,
+     &kvTransform::id, &MPxTransformationMatrix::creator,
+     &MPxTransformationMatrix::baseTransformationMatrixId},
+    {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::creator, &kvSpaceSwitcher::initialize,
+     &kvSpaceSwitcher::id},
+    {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::creator,
+     &kvSpaceSwitcherArray::initialize, &kvSpaceSwitcherArray::id},
+    {"kvToggleBoxControlFix", StepKind::Command, &kvToggleBoxControlFix::creator},
+    {"kvPointBlend", StepKind::DependNode, &kvPointBlend::creator, &kvPointBlend::initialize,
+     &kvPointBlend::id},
+    {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::creator, &kvRelativeBlend::initialize,
+     &kvRelativeBlend::id},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -49,6 +68,12 @@ const RegistrationStep registrationSteps[] = {
 //   15 kvEditSelectionExclusionObjects, 16 kvClearSelectionExclusion, 17 kvToggleSelectionExclusion.
 const DeregistrationStep deregistrationSteps[] = {
     {"kvVersionInfo", StepKind::Command},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::id},
+    {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::id},
+    {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
+    {"kvToggleBoxControlFix", StepKind::Command},
+    {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
+    {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
 };
 
 const char* registrationVerb(StepKind kind) {
