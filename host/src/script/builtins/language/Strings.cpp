@@ -122,26 +122,18 @@ void strip(CommandCall& c) {
     c.result = Value::ofString(s.substr(a, b - a + 1));
 }
 
-CommandDef fn(const char* name, int outArg = -1) {
-    CommandDef d;
-    d.name = name;
-    d.function = true;
-    d.outArg = outArg;
-    return d;
-}
-
 const bool reg = [] {
-    registerBuiltin(fn("tokenize", CommandDef::kLastArgument), tokenize);
-    registerBuiltin(fn("substring"), substring);
-    registerBuiltin(fn("strcmp"), strcmpFn);
-    registerBuiltin(fn("toupper"), upper);
-    registerBuiltin(fn("tolower"), lower);
-    registerBuiltin(fn("startsWith"), startsWith);
-    registerBuiltin(fn("endsWith"), endsWith);
-    registerBuiltin(fn("match"), match);
-    registerBuiltin(fn("gmatch"), gmatch);
-    registerBuiltin(fn("substitute"), substitute);
-    registerBuiltin(fn("strip"), strip);
+    registerBuiltin(functionDef("tokenize", CommandDef::kLastArgument), tokenize);
+    registerBuiltin(functionDef("substring"), substring);
+    registerBuiltin(functionDef("strcmp"), strcmpFn);
+    registerBuiltin(functionDef("toupper"), upper);
+    registerBuiltin(functionDef("tolower"), lower);
+    registerBuiltin(functionDef("startsWith"), startsWith);
+    registerBuiltin(functionDef("endsWith"), endsWith);
+    registerBuiltin(functionDef("match"), match);
+    registerBuiltin(functionDef("gmatch"), gmatch);
+    registerBuiltin(functionDef("substitute"), substitute);
+    registerBuiltin(functionDef("strip"), strip);
     return true;
 }();
 }  // namespace
