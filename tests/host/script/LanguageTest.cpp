@@ -115,6 +115,8 @@ const Case kCases[] = {
     {"CatchQuietShowsNothing", "print (catchQuiet(`noSuch`));", "1"},
     {"ErrorStopsTheText", "print \"a\"; error \"stop here\"; print \"b\";",
      "a// Error: line 1: stop here //\n", false},
+    {"CatchQuietAlsoSilencesRunawayTexts", "global proc r() { eval(\"r()\"); } print (catchQuiet(r()));",
+     "1"},
     {"EvalRunsAText", "eval \"print 5\"; print (eval(\"size({1,2})\"));", "52"},
     {"WarningIsDisplayed", "warning \"careful\";", "// Warning: careful //\n"},
     {"ExistsAndWhatIs",
