@@ -4,8 +4,12 @@
 #include <maya/MIntArray.h>
 #include <maya/MStringArray.h>
 
+#include <hostsim/Output.h>
+
 #include "events/Idle.h"
+#include "script/CommandTable.h"
 #include "script/Engine.h"
+#include "script/ScriptState.h"
 #include "script/Sourcing.h"
 
 using hostsim::mel::RunOptions;
@@ -91,5 +95,10 @@ void MGlobal::executeCommandOnIdle(const MString& command, bool displayEnabled) 
 }
 
 MStatus MGlobal::sourceFile(const MString& fileName) {
-    return hostsim::mel::sourceScript(fileName.asChar(), false).ok ? MS::kSuccess : MS::kFailure;
+    try {
+        return hostsim::mel::sourceScript(fileName.asChar(), false).ok ? MS::kSuccess : MS::kFailure;
+    } catch (const hostsim::mel::MelError& e) {
+        if (hostsim::mel::scriptState().quiet == 0) hostsim::output::scriptError(1, e.what());
+        return MS::kFailure;
+    }
 }
