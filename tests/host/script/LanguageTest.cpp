@@ -71,6 +71,10 @@ const Case kCases[] = {
      "startsWith(\"abc\", \"ab\") + endsWith(\"abc\", \"bc\") + gmatch(\"kv_a1\", \"kv_*\") + "
      "match(\"[0-9]+\", \"ab12c\") + substitute(\"b+\", \"abbbc\", \"-\") + strcmp(\"a\", \"b\"));",
      "bcdXys11112a-c-1"},
+    {"RegularExpressionsOnLongTexts",
+     "string $s = \"ab\"; int $i; for ($i = 0; $i < 17; $i++) $s += $s; "
+     "print (size(match(\"(a|b)*\", $s)) + \" \" + size(substitute(\"(a|b)*\", $s + \"c\", \"-\")));",
+     "262144 2"},
     {"MathHelpers",
      "print (abs(-3) + \" \" + floor(2.5) + \" \" + ceil(2.1) + \" \" + sqrt(16) + \" \" + pow(2, 10) + "
      "\" \" + min(3, 2) + \" \" + max(1.5, 2));",
