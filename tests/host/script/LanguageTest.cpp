@@ -75,6 +75,14 @@ const Case kCases[] = {
      "string $s = \"ab\"; int $i; for ($i = 0; $i < 17; $i++) $s += $s; "
      "print (size(match(\"(a|b)*\", $s)) + \" \" + size(substitute(\"(a|b)*\", $s + \"c\", \"-\")));",
      "262144 2"},
+    {"GlobPatternsWithManyStars",
+     "string $s = \"a\"; int $i; for ($i = 0; $i < 12; $i++) $s += $s; string $p = \"\"; "
+     "for ($i = 0; $i < 1200; $i++) $p += \"*\"; "
+     "print (\"\" + gmatch($s, \"*a*a*a*a*a*a*a*a*a*a*b\") + gmatch($s + \"b\", \"*a*a*a*a*a*a*a*a*a*a*b\") "
+     "+ "
+     "gmatch(\"a\", $p + \"a\") + gmatch(\"ab\", \"a[bc]\") + gmatch(\"a\", \"[a\") + gmatch(\"x\", "
+     "\"[!a-c]\"));",
+     "011101"},
     {"MathHelpers",
      "print (abs(-3) + \" \" + floor(2.5) + \" \" + ceil(2.1) + \" \" + sqrt(16) + \" \" + pow(2, 10) + "
      "\" \" + min(3, 2) + \" \" + max(1.5, 2));",
