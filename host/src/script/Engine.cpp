@@ -2,11 +2,14 @@
 
 #include <hostsim/Output.h>
 #include <hostsim/Session.h>
+#include <maya/MCommandMessage.h>
 
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "events/Callbacks.h"
+#include "events/Messages.h"
 #include "events/Undo.h"
 #include "script/EngineHooks.h"
 #include "script/Interpreter.h"
@@ -91,10 +94,14 @@ void setCommandMessageHook(CommandMessageHook hook) { engine().commandHook = std
 void setHistoryHook(HistoryHook hook) { engine().historyHook = std::move(hook); }
 PluginCodeScope::PluginCodeScope() { ++engine().pluginCode; }
 PluginCodeScope::~PluginCodeScope() { --engine().pluginCode; }
-bool inPluginCode() { return engine().pluginCode > 0; }
-bool commandMessagesWanted() { return static_cast<bool>(engine().commandHook); }
+// A message callback is plug-in code too: the texts it runs belong to the moment that called it.
+bool inPluginCode() { return engine().pluginCode > 0 || events::currentCallback() != 0; }
+bool commandMessagesWanted() {
+    return static_cast<bool>(engine().commandHook) || events::commandCallbacksRegistered();
+}
 void sendCommandMessage(const std::string& text, Origin origin, bool inProcedure) {
     if (engine().commandHook) engine().commandHook(text, origin, inProcedure);
+    events::sendCommandMessage(text);
 }
 
 RunResult runText(const std::string& text, const RunOptions& options) {
@@ -134,7 +141,10 @@ RunResult runText(const std::string& text, const RunOptions& options) {
             result.value = Value();
         }
     }
-    if (options.display && engine().historyHook) engine().historyHook(text);
+    if (options.display) {
+        if (engine().historyHook) engine().historyHook(text);
+        events::sendOutputMessage(text, MCommandMessage::kHistory);
+    }
     return result;
 }
 
