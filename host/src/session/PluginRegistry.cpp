@@ -1,0 +1,253 @@
+#include "session/PluginRegistry.h"
+
+#include <dlfcn.h>
+#include <hostsim/Faults.h>
+#include <hostsim/Session.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "dg/NodeTypes.h"
+#include "script/PluginCommands.h"
+
+namespace fs = std::filesystem;
+
+namespace hostsim::session {
+namespace {
+
+using EntryPoint = MStatus (*)(MObject);
+
+struct Library {
+    std::shared_ptr<PluginImpl> plugin;
+    EntryPoint initialize = nullptr;
+    EntryPoint uninitialize = nullptr;
+};
+
+struct RegistryState {
+    std::vector<Library> libraries;  // load order
+    std::vector<void*> closeLater;   // handles of plug-ins unloaded by a session reset
+};
+
+RegistryState& state() {
+    static RegistryState s;
+    return s;
+}
+
+Library* findLibrary(const std::string& nameOrPath) {
+    std::error_code ec;
+    std::string absolute;
+    if (nameOrPath.find('/') != std::string::npos)
+        absolute = fs::absolute(nameOrPath, ec).lexically_normal().string();
+    for (auto& lib : state().libraries) {
+        const PluginImpl& p = *lib.plugin;
+        if (p.name == nameOrPath || p.file == nameOrPath || (!absolute.empty() && p.file == absolute))
+            return &lib;
+    }
+    return nullptr;
+}
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// The file a loadPlugin argument names; empty when there is none.
+fs::path resolve(const std::string& pathOrName) {
+    if (pathOrName.find('/') != std::string::npos)
+        return isFile(pathOrName) ? fs::path(pathOrName) : fs::path();
+    std::vector<std::string> candidates{pathOrName};
+    if (fs::path(pathOrName).extension().empty()) candidates.push_back(pathOrName + ".so");
+    for (const auto& c : candidates)
+        if (isFile(c)) return c;
+    const char* env = std::getenv("MAYA_PLUG_IN_PATH");
+    std::string path = env ? env : "";
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(":;", start);
+        if (end == std::string::npos) end = path.size();
+        std::string dir = path.substr(start, end - start);
+        if (!dir.empty())
+            for (const auto& c : candidates)
+                if (isFile(fs::path(dir) / c)) return fs::path(dir) / c;
+        start = end + 1;
+    }
+    return {};
+}
+
+// Removes what a plug-in still holds after its uninitializePlugin. Node types that cannot go (nodes of
+// them exist) stay; their names are returned.
+std::vector<std::string> removeLeftovers(PluginImpl& p) {
+    for (const auto& c : p.commands) mel::deregisterPluginCommand(c);
+    p.commands.clear();
+    for (const auto& c : p.controlCommands) mel::deregisterControlCommand(c);
+    p.controlCommands.clear();
+    std::vector<RegisteredNodeType> kept;
+    std::vector<std::string> names;
+    for (const auto& t : p.nodeTypes) {
+        if (!dg::deregisterNodeType(t.id)) {
+            kept.push_back(t);
+            names.push_back(t.name);
+        }
+    }
+    p.nodeTypes = kept;
+    return names;
+}
+
+std::string statusText(const MStatus& st) { return st.errorString().asChar(); }
+
+// A fresh host has no plug-in loaded: each is unloaded in reverse load order through its
+// uninitializePlugin (refused deregistrations are forced), and the libraries are closed once every
+// other module has dropped its nodes and callbacks.
+const bool registered = [] {
+    Session::addResetHook(Session::kSessionLayer, [] {
+        faults::clearAll();
+        auto& libs = state().libraries;
+        while (!libs.empty()) {
+            Library lib = libs.back();
+            PluginImpl& p = *lib.plugin;
+            if (!p.uninitializing) {
+                p.uninitializing = true;
+                lib.uninitialize(MObject(lib.plugin));
+                p.uninitializing = false;
+            }
+            removeLeftovers(p);
+            p.loaded = false;
+            libs.erase(std::remove_if(libs.begin(), libs.end(),
+                                      [&](const Library& l) { return l.plugin == lib.plugin; }),
+                       libs.end());
+            state().closeLater.push_back(p.handle);
+            p.handle = nullptr;
+        }
+    });
+    Session::addResetHook(Session::kCoreLayer - 1, [] {
+        for (void* h : state().closeLater) dlclose(h);
+        state().closeLater.clear();
+    });
+    return true;
+}();
+
+}  // namespace
+
+LoadOutcome load(const std::string& pathOrName) {
+    LoadOutcome out;
+    const fs::path found = resolve(pathOrName);
+    if (found.empty()) {
+        out.error = pathOrName.find('/') != std::string::npos
+                        ? "Cannot load plug-in '" + pathOrName + "': no such file."
+                        : "Cannot load plug-in '" + pathOrName + "': not found on MAYA_PLUG_IN_PATH.";
+        return out;
+    }
+    std::error_code ec;
+    const fs::path file = fs::absolute(found, ec).lexically_normal();
+    const std::string name = file.stem().string();
+    out.name = name;
+    if (Library* lib = findLibrary(name)) {
+        if (lib->plugin->file == file.string()) {
+            out.ok = true;
+            out.alreadyLoaded = true;
+        } else {
+            out.error = "Cannot load plug-in '" + pathOrName + "': a plug-in named '" + name +
+                        "' is already loaded from '" + lib->plugin->file + "'.";
+        }
+        return out;
+    }
+
+    // Every plug-in exports the same entry names: keep each library's symbols to itself.
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        out.error = "Cannot load plug-in '" + pathOrName + "': " + (why ? why : "dlopen failed") + ".";
+        return out;
+    }
+    Library lib;
+    lib.initialize = reinterpret_cast<EntryPoint>(dlsym(handle, "initializePlugin"));
+    lib.uninitialize = reinterpret_cast<EntryPoint>(dlsym(handle, "uninitializePlugin"));
+    const char* apiVersion = static_cast<const char*>(dlsym(handle, "MApiVersion"));
+    const char* missing = !lib.initialize     ? "initializePlugin"
+                          : !lib.uninitialize ? "uninitializePlugin"
+                          : !apiVersion       ? "MApiVersion"
+                                              : nullptr;
+    if (missing) {
+        dlclose(handle);
+        out.error = "Cannot load plug-in '" + pathOrName + "': it does not export " + missing + ".";
+        return out;
+    }
+
+    lib.plugin = std::make_shared<PluginImpl>();
+    PluginImpl& p = *lib.plugin;
+    p.name = name;
+    p.file = file.string();
+    p.loadPath = file.parent_path().string();
+    p.apiVersion = apiVersion;
+    p.handle = handle;
+    p.loaded = true;
+    state().libraries.push_back(lib);
+
+    p.initializing = true;
+    const MStatus st = lib.initialize(MObject(lib.plugin));
+    p.initializing = false;
+    if (!st) {
+        out.error = "Plug-in '" + pathOrName + "' failed to initialize: " + statusText(st) + ".";
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+UnloadOutcome unload(const std::string& nameOrPath) {
+    UnloadOutcome out;
+    Library* found = findLibrary(nameOrPath);
+    if (!found) {
+        out.error = "Plug-in '" + nameOrPath + "' is not loaded.";
+        return out;
+    }
+    Library lib = *found;  // the list may change while the plug-in runs
+    PluginImpl& p = *lib.plugin;
+    out.name = p.name;
+    if (p.initializing || p.uninitializing) {
+        out.error = "Plug-in '" + p.name + "' cannot be unloaded while its " +
+                    (p.initializing ? "initializePlugin" : "uninitializePlugin") + " runs.";
+        return out;
+    }
+    p.uninitializing = true;
+    const MStatus st = lib.uninitialize(MObject(lib.plugin));
+    p.uninitializing = false;
+    if (!st) {
+        out.error = "Plug-in '" + p.name + "' failed to uninitialize: " + statusText(st) + ".";
+        return out;
+    }
+    const std::vector<std::string> kept = removeLeftovers(p);
+    if (!kept.empty()) {
+        out.error = "Plug-in '" + p.name + "' stays loaded: nodes of its type '" + kept.front() +
+                    "' exist in the scene.";
+        return out;
+    }
+    auto& libs = state().libraries;
+    libs.erase(
+        std::remove_if(libs.begin(), libs.end(), [&](const Library& l) { return l.plugin == lib.plugin; }),
+        libs.end());
+    p.loaded = false;
+    void* handle = p.handle;
+    p.handle = nullptr;
+    dlclose(handle);
+    out.ok = true;
+    return out;
+}
+
+std::vector<std::shared_ptr<PluginImpl>> loaded() {
+    std::vector<std::shared_ptr<PluginImpl>> out;
+    for (const auto& lib : state().libraries) out.push_back(lib.plugin);
+    return out;
+}
+
+std::shared_ptr<PluginImpl> find(const std::string& nameOrPath) {
+    Library* lib = findLibrary(nameOrPath);
+    return lib ? lib->plugin : nullptr;
+}
+
+}  // namespace hostsim::session

@@ -1,0 +1,28 @@
+#include <hostsim/Output.h>
+#include <hostsim/Plugins.h>
+
+#include "session/PluginRegistry.h"
+
+namespace hostsim::plugins {
+
+bool load(const std::string& pathOrName) {
+    session::LoadOutcome out = session::load(pathOrName);
+    if (!out.ok) output::display(output::Kind::Error, out.error);
+    return out.ok;
+}
+
+bool unload(const std::string& nameOrPath) {
+    session::UnloadOutcome out = session::unload(nameOrPath);
+    if (!out.ok) output::display(output::Kind::Error, out.error);
+    return out.ok;
+}
+
+bool isLoaded(const std::string& nameOrPath) { return session::find(nameOrPath) != nullptr; }
+
+std::vector<std::string> loaded() {
+    std::vector<std::string> names;
+    for (const auto& p : session::loaded()) names.push_back(p->name);
+    return names;
+}
+
+}  // namespace hostsim::plugins

@@ -1,0 +1,130 @@
+#include "plugin/SafeRegistration.h"
+
+#define MNoVersionString
+#define MNoPluginEntry
+#include <maya/MFnPlugin.h>
+#include <maya/MGlobal.h>
+#include <maya/MObject.h>
+
+namespace {
+
+// The owner query, defined anew on every call; a failing query leaves the owner empty.
+MString runOwnerQuery(const char* procHeader, const char* listLine, const char* testLine, const char* call,
+                      const MString& name) {
+    MString script;
+    script += procHeader;
+    script += "string $result = \"\";\n";
+    script += "string $plugins[] = `pluginInfo -q -listPlugins`;\n";
+    script += "for($plugin in $plugins) {\n";
+    script += listLine;
+    script += testLine;
+    script += "        $result = $plugin;\n";
+    script += "        break;\n";
+    script += "    }\n";
+    script += "}\n";
+    script += "return $result;\n";
+    script += "}\n";
+    script += call;
+    script += name;
+    script += "\");";
+    MString result("");
+    MGlobal::executeCommand(script, result, false, false);
+    return result;
+}
+
+}  // namespace
+
+MString findPluginForCommand(const MString& name) {
+    return runOwnerQuery("proc string findPluginForCommand(string $target) {\n",
+                         "    string $commands[] = `pluginInfo -q -command $plugin`;\n",
+                         "    if (stringArrayContains($target, $commands)) {\n", "findPluginForCommand(\"",
+                         name);
+}
+
+MString findPluginForNode(const MString& typeName) {
+    return runOwnerQuery("proc string findPluginForNode(string $target) {\n",
+                         "    string $nodes[] = `pluginInfo -q -dependNode $plugin`;\n",
+                         "    if (stringArrayContains($target, $nodes)) {\n", "findPluginForNode(\"",
+                         typeName);
+}
+
+bool isCommandRegistered(const MString& name) { return findPluginForCommand(name).length() > 0; }
+
+MStatus releaseCommandFromOwner(const MString& name) {
+    const MString owner = findPluginForCommand(name);
+    if (owner.length() == 0) return MStatus::kSuccess;
+    MObject ownerObject = MFnPlugin::findPlugin(owner);
+    MFnPlugin ownerPlugin(ownerObject);
+    MStatus status = ownerPlugin.deregisterCommand(name);
+    if (!status) {
+        MGlobal::displayError(MString("Cannot reregister command '") + name +
+                              "' because unregistering it from the plugin '" + owner + "' failed.");
+        return status;
+    }
+    return MStatus::kSuccess;
+}
+
+MStatus releaseNodeFromOwner(const MString& typeName, const MTypeId& id) {
+    const MString owner = findPluginForNode(typeName);
+    if (owner.length() == 0) return MStatus::kSuccess;
+    int count = 0;
+    MGlobal::executeCommand(MString("size(`ls -type \"") + typeName + "\"`)", count, false, false);
+    if (count > 0) {
+        MGlobal::displayError(MString("Cannot reregister node '") + typeName + "' because " + typeName +
+                              " nodes already exist in the current scene.");
+        return MStatus::kFailure;
+    }
+    MObject ownerObject = MFnPlugin::findPlugin(owner);
+    MFnPlugin ownerPlugin(ownerObject);
+    MStatus status = ownerPlugin.deregisterNode(id);
+    if (!status) {
+        MGlobal::displayError(MString("Cannot reregister node '") + typeName +
+                              "' because unregistering it from the plugin '" + owner + "' failed.");
+        return status;
+    }
+    return MStatus::kSuccess;
+}
+
+MStatus registerCommandSafe(MFnPlugin& plugin, bool keepExisting, const MString& name,
+                            MCreatorFunction creator, MCreateSyntaxFunction syntaxCreator) {
+    if (keepExisting && isCommandRegistered(name)) return MStatus::kSuccess;
+    if (!keepExisting) {
+        MStatus status = releaseCommandFromOwner(name);
+        if (!status) return status;
+    }
+    return plugin.registerCommand(name, creator, syntaxCreator);
+}
+
+MStatus registerNodeSafe(MFnPlugin& plugin, bool keepExisting, const MString& typeName, const MTypeId& id,
+                         MCreatorFunction creator, MInitializeFunction initialize, MPxNode::Type type,
+                         const MString* classification) {
+    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
+    if (!keepExisting) {
+        MStatus status = releaseNodeFromOwner(typeName, id);
+        if (!status) return status;
+    }
+    return plugin.registerNode(typeName, id, creator, initialize, type, classification);
+}
+
+MStatus registerTransformSafe(MFnPlugin& plugin, bool keepExisting, const MString& typeName,
+                              const MTypeId& id, MCreatorFunction creator, MInitializeFunction initialize,
+                              MCreateXformMatrixFunction matrixCreator, const MTypeId& matrixId,
+                              const MString* classification) {
+    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
+    if (!keepExisting) {
+        MStatus status = releaseNodeFromOwner(typeName, id);
+        if (!status) return status;
+    }
+    return plugin.registerTransform(typeName, id, creator, initialize, matrixCreator, matrixId,
+                                    classification);
+}
+
+MStatus deregisterCommandSafe(MFnPlugin& plugin, bool onlyOwn, const MString& name) {
+    if (onlyOwn && findPluginForCommand(name) != plugin.name()) return MStatus::kSuccess;
+    return plugin.deregisterCommand(name);
+}
+
+MStatus deregisterNodeSafe(MFnPlugin& plugin, bool onlyOwn, const MString& typeName, const MTypeId& id) {
+    if (onlyOwn && findPluginForNode(typeName) != plugin.name()) return MStatus::kSuccess;
+    return plugin.deregisterNode(id);
+}

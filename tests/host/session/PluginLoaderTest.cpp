@@ -1,0 +1,186 @@
+// The plug-in manager through the real load path: dlopen, the entry points, the registry, and the
+// plug-in commands of MEL.
+#include <gtest/gtest.h>
+#include <hostsim/Faults.h>
+#include <hostsim/Output.h>
+#include <hostsim/Plugins.h>
+#include <hostsim/Session.h>
+#include <maya/MFnPlugin.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "script/Engine.h"
+#include "script/PluginCommands.h"
+
+namespace {
+
+using hostsim::output::Kind;
+
+std::string fixture(const std::string& name) { return std::string(KV_BUILD_DIR) + "/plug-ins-test/" + name + ".so"; }
+
+hostsim::mel::Value mel(const std::string& text) {
+    hostsim::mel::RunResult r = hostsim::mel::runText(text);
+    EXPECT_TRUE(r.ok) << text;
+    return r.value;
+}
+
+class PluginLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hostsim::Session::reset();
+        unsetenv("FOREIGN_COMMANDS");
+    }
+    void TearDown() override {
+        hostsim::Session::reset();
+        unsetenv("FOREIGN_COMMANDS");
+    }
+};
+
+TEST_F(PluginLoaderTest, LoadFailuresNameTheFileAndLeaveTheHostUsable) {
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const std::string noEntry = fixture("noentry");
+    const Case cases[] = {
+        {"/no/such/folder/missing.so", "Cannot load plug-in '/no/such/folder/missing.so': no such file."},
+        {"missingByName", "Cannot load plug-in 'missingByName': not found on MAYA_PLUG_IN_PATH."},
+        {noEntry, "Cannot load plug-in '" + noEntry + "': it does not export initializePlugin."},
+    };
+    for (const Case& c : cases) {
+        hostsim::output::clearLog();
+        EXPECT_FALSE(hostsim::plugins::load(c.path)) << c.path;
+        EXPECT_EQ(hostsim::output::texts(Kind::Error), std::vector<std::string>{c.error});
+        EXPECT_TRUE(hostsim::plugins::loaded().empty());
+    }
+    EXPECT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    EXPECT_EQ(mel("foreignCommand").toString(), "foreign");
+}
+
+TEST_F(PluginLoaderTest, AFailedInitializeKeepsThePluginAndWhatItRegistered) {
+    const std::string path = fixture("failinit");
+    EXPECT_FALSE(hostsim::plugins::load(path));
+    EXPECT_EQ(hostsim::output::texts(Kind::Error),
+              std::vector<std::string>{"Plug-in '" + path + "' failed to initialize: " +
+                                       MStatus(MStatus::kInvalidParameter).errorString().asChar() + "."});
+    EXPECT_EQ(hostsim::plugins::loaded(), std::vector<std::string>{"failinit"});
+    EXPECT_TRUE(hostsim::mel::isCommandName("failInitProbe"));
+    EXPECT_TRUE(hostsim::plugins::unload("failinit"));
+    EXPECT_FALSE(hostsim::mel::isCommandName("failInitProbe"));
+    EXPECT_TRUE(hostsim::plugins::loaded().empty());
+}
+
+TEST_F(PluginLoaderTest, PluginInfoAnswersFromTheRegistryInLoadOrder) {
+    setenv("FOREIGN_COMMANDS", "fcOne,fcTwo", 1);
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    ASSERT_FALSE(hostsim::plugins::load(fixture("failinit")));
+    const std::string folder = std::string(KV_BUILD_DIR) + "/plug-ins-test";
+
+    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), (std::vector<std::string>{"foreign", "failinit"}));
+    EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(), (std::vector<std::string>{"fcOne", "fcTwo"}));
+    EXPECT_EQ(mel("pluginInfo -q -command failinit").toStringArray(), std::vector<std::string>{"failInitProbe"});
+    EXPECT_TRUE(mel("pluginInfo -q -dependNode foreign").toStringArray().empty());
+    EXPECT_EQ(mel("pluginInfo -q -loaded foreign").toInt(), 1);
+    EXPECT_EQ(mel("pluginInfo -q -loaded nothingLikeThis").toInt(), 0);
+    EXPECT_EQ(mel("pluginInfo -q -path foreign").toString(), folder + "/foreign.so");
+    EXPECT_EQ(mel("pluginInfo -q -vendor foreign").toString(), "Foreign Tests");
+    EXPECT_EQ(mel("pluginInfo -q -version foreign").toString(), "2.0");
+    EXPECT_EQ(mel("pluginInfo -q -apiVersion foreign").toString(), "201507");
+
+    hostsim::output::clearLog();
+    EXPECT_FALSE(hostsim::mel::runText("pluginInfo -q -command nothingLikeThis").ok);
+    EXPECT_EQ(hostsim::output::texts(Kind::Error),
+              std::vector<std::string>{"pluginInfo: plug-in 'nothingLikeThis' is not loaded."});
+}
+
+TEST_F(PluginLoaderTest, TheFunctionSetKnowsItsPlugin) {
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    MObject obj = MFnPlugin::findPlugin("foreign");
+    ASSERT_FALSE(obj.isNull());
+    EXPECT_EQ(obj.apiType(), MFn::kPlugin);
+    EXPECT_TRUE(MFnPlugin::findPlugin("nothingLikeThis").isNull());
+
+    // A set built with the defaults after the load keeps what the plug-in declared.
+    MFnPlugin plugin(obj);
+    EXPECT_EQ(std::string(plugin.name().asChar()), "foreign");
+    EXPECT_EQ(std::string(plugin.loadPath().asChar()), std::string(KV_BUILD_DIR) + "/plug-ins-test");
+    EXPECT_EQ(std::string(plugin.vendor().asChar()), "Foreign Tests");
+    EXPECT_EQ(std::string(plugin.version().asChar()), "2.0");
+}
+
+TEST_F(PluginLoaderTest, RegistrationRefusesTakenNamesOtherPluginsNamesAndInjectedFaults) {
+    setenv("FOREIGN_COMMANDS", "fcOne", 1);
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    ASSERT_FALSE(hostsim::plugins::load(fixture("failinit")));
+    MObject failinitObject = MFnPlugin::findPlugin("failinit");
+    MFnPlugin failinit(failinitObject);
+    auto creator = []() -> void* { return nullptr; };
+
+    EXPECT_EQ(failinit.registerCommand("fcOne", creator), MStatus::kFailure);  // held by foreign
+    EXPECT_EQ(failinit.registerCommand("pluginInfo", creator), MStatus::kFailure);  // a built-in
+    EXPECT_EQ(failinit.deregisterCommand("fcOne"), MStatus::kFailure);  // not its own
+    EXPECT_EQ(failinit.deregisterCommand("neverRegistered"), MStatus::kFailure);
+    EXPECT_TRUE(hostsim::mel::isCommandName("fcOne"));
+
+    hostsim::faults::set("registerCommand:fcNew");
+    EXPECT_EQ(failinit.registerCommand("fcNew", creator), MStatus::kFailure);
+    hostsim::faults::clear("registerCommand:fcNew");
+    EXPECT_EQ(failinit.registerCommand("fcNew", creator), MStatus::kSuccess);
+
+    hostsim::faults::set("deregisterCommand:fcNew");
+    EXPECT_EQ(failinit.deregisterCommand("fcNew"), MStatus::kFailure);
+    EXPECT_TRUE(hostsim::mel::isCommandName("fcNew"));
+    hostsim::faults::clear("deregisterCommand:fcNew");
+    EXPECT_EQ(failinit.deregisterCommand("fcNew"), MStatus::kSuccess);
+    EXPECT_FALSE(hostsim::mel::isCommandName("fcNew"));
+
+    hostsim::faults::set("registerControlCommand:fcControl");
+    EXPECT_EQ(failinit.registerControlCommand("fcControl", creator), MStatus::kFailure);
+    hostsim::faults::clear("registerControlCommand:fcControl");
+    EXPECT_EQ(failinit.registerControlCommand("fcControl", creator), MStatus::kSuccess);
+    EXPECT_EQ(mel("pluginInfo -q -controlCommand failinit").toStringArray(), std::vector<std::string>{"fcControl"});
+    hostsim::faults::set("deregisterControlCommand:fcControl");
+    EXPECT_EQ(failinit.deregisterControlCommand("fcControl"), MStatus::kFailure);
+    hostsim::faults::clear("deregisterControlCommand:fcControl");
+    EXPECT_EQ(failinit.deregisterControlCommand("fcControl"), MStatus::kSuccess);
+}
+
+TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
+    const std::string path = fixture("foreign");
+    EXPECT_EQ(mel("loadPlugin \"" + path + "\"").toStringArray(), std::vector<std::string>{"foreign"});
+    hostsim::output::clearLog();
+    EXPECT_TRUE(mel("loadPlugin \"" + path + "\"").toStringArray().empty());
+    EXPECT_EQ(hostsim::output::texts(Kind::Warning), std::vector<std::string>{"Plug-in 'foreign' is already loaded."});
+    hostsim::output::clearLog();
+    mel("loadPlugin -quiet \"" + path + "\"");
+    EXPECT_TRUE(hostsim::output::log().empty());
+
+    EXPECT_EQ(mel("unloadPlugin foreign").toStringArray(), std::vector<std::string>{"foreign"});
+    EXPECT_FALSE(hostsim::mel::isCommandName("foreignCommand"));
+    hostsim::output::clearLog();
+    EXPECT_FALSE(hostsim::mel::runText("unloadPlugin foreign").ok);
+    EXPECT_EQ(hostsim::output::texts(Kind::Error), std::vector<std::string>{"Plug-in 'foreign' is not loaded."});
+    hostsim::output::clearLog();
+    EXPECT_FALSE(hostsim::mel::runText("loadPlugin \"/no/such.so\"").ok);
+    EXPECT_EQ(hostsim::output::texts(Kind::Error),
+              std::vector<std::string>{"Cannot load plug-in '/no/such.so': no such file."});
+
+    // By name, through MAYA_PLUG_IN_PATH.
+    setenv("MAYA_PLUG_IN_PATH", (std::string("/nowhere:") + KV_BUILD_DIR + "/plug-ins-test").c_str(), 1);
+    EXPECT_EQ(mel("loadPlugin foreign").toStringArray(), std::vector<std::string>{"foreign"});
+    unsetenv("MAYA_PLUG_IN_PATH");
+}
+
+TEST_F(PluginLoaderTest, AResetUnloadsEveryPlugin) {
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    ASSERT_TRUE(hostsim::mel::isCommandName("foreignCommand"));
+    hostsim::Session::reset();
+    EXPECT_TRUE(hostsim::plugins::loaded().empty());
+    EXPECT_FALSE(hostsim::mel::isCommandName("foreignCommand"));
+    // and it loads again afresh
+    EXPECT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    EXPECT_EQ(mel("foreignCommand").toString(), "foreign");
+}
+
+}  // namespace
