@@ -11,6 +11,7 @@ typedef void* (*MCreateXformMatrixFunction)();
 
 typedef int int2[2];
 typedef int int3[3];
+typedef double double2[2];
 typedef double double3[3];
 typedef float float3[3];
 

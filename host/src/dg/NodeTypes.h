@@ -1,6 +1,7 @@
 // The registry of node types, stock and plug-in alike.
 #pragma once
 
+#include <maya/MFn.h>
 #include <maya/MStatus.h>
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
@@ -10,7 +11,8 @@
 
 namespace hostsim::dg {
 
-enum class NodeKind { Depend, Deformer, Transform };
+// Shape: a stock DAG shape (mesh, nurbsCurve, nurbsSurface, camera).
+enum class NodeKind { Depend, Deformer, Transform, Shape };
 
 struct NodeTypeDesc {
     std::string name;
@@ -22,6 +24,10 @@ struct NodeTypeDesc {
     MTypeId xformId;                                   // transforms only
     std::string classification;
     std::string owner;  // the plug-in that registered it; empty for stock types
+    // Stock types only: the object type their nodes report (plug-in types report kPluginDependNode,
+    // kPluginDeformerNode or kPluginTransformNode), and whether they are the host's own.
+    MFn::Type apiType = MFn::kInvalid;
+    bool stock = false;
 };
 
 // Fails (kFailure) when the name or the id is already registered; runs the initialiser, during which

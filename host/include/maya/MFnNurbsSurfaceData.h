@@ -1,0 +1,18 @@
+#pragma once
+
+#include <maya/MFnData.h>
+
+// Function set on NURBS-surface data objects. Their content is the geometry module's: create() gives empty
+// data of the geometry module's class, and fails (kNotImplemented) where no geometry is available.
+class MFnNurbsSurfaceData : public MFnData {
+public:
+    MFnNurbsSurfaceData() = default;
+    // Fails (kInvalidParameter) for an object that is not NURBS-surface data.
+    MFnNurbsSurfaceData(const MObject& object, MStatus* returnStatus = nullptr);
+    MFn::Type type() const override { return MFn::kNurbsSurfaceData; }
+
+    MObject create(MStatus* returnStatus = nullptr);
+
+protected:
+    MFn::Type requiredType() const override { return MFn::kNurbsSurfaceData; }
+};

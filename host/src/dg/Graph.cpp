@@ -1,0 +1,480 @@
+// Paths, slots, dirty propagation and pull evaluation.
+#include "dg/Graph.h"
+
+#include <maya/MNodeMessage.h>
+#include <maya/MPxNode.h>
+#include <maya/MPxTransform.h>
+
+#include <algorithm>
+#include <set>
+
+#include "dg/Data.h"
+#include "dg/Notify.h"
+#include "dg/StockAttributes.h"
+
+namespace hostsim::dg {
+
+// ---- Paths
+
+bool pathsOverlap(const Path& a, const Path& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i].attr != b[i].attr) return false;
+        if (a[i].attr->array && a[i].index >= 0 && b[i].index >= 0 && a[i].index != b[i].index) return false;
+    }
+    return true;
+}
+
+bool pathIsPrefix(const Path& prefix, const Path& path) {
+    if (prefix.size() > path.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (prefix[i].attr != path[i].attr) return false;
+        if (prefix[i].attr->array && prefix[i].index >= 0 && prefix[i].index != path[i].index) return false;
+    }
+    return true;
+}
+
+Path pathOfAttr(const AttrPtr& attr) {
+    Path p;
+    for (auto& a : attr->chain()) p.push_back({a, -1});
+    return p;
+}
+
+bool isArrayLevel(const Path& path) { return !path.empty() && path.back().attr->array && path.back().index < 0; }
+
+bool pathResolved(const Path& path) {
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        if (path[i].attr->array && path[i].index < 0) return false;
+    return !path.empty();
+}
+
+Path parentPath(const Path& path) {
+    if (path.empty()) return {};
+    Path p = path;
+    if (p.back().attr->array && p.back().index >= 0) {
+        p.back().index = -1;
+        return p;
+    }
+    p.pop_back();
+    return p;
+}
+
+MPlug makePlug(const NodePtr& node, Path path) {
+    if (!node) return MPlug();
+    auto impl = std::make_shared<PlugImpl>();
+    impl->node = node;
+    impl->path = std::move(path);
+    return MPlug(std::shared_ptr<const PlugImpl>(impl));
+}
+
+MPlug makePlug(NodeImpl* node, Path path) {
+    if (!node) return MPlug();
+    return makePlug(node->shared_from_this(), std::move(path));
+}
+
+const PlugImpl* plugOf(const MPlug& plug) {
+    const auto& p = plug.impl();
+    if (!p || !p->node || p->path.empty()) return nullptr;
+    return p.get();
+}
+
+MDataHandle makeHandle(SlotPtr slot, AttrPtr attr, bool arrayLevel, NodeImpl* node, Path path) {
+    auto h = std::make_shared<HandleImpl>();
+    h->slot = std::move(slot);
+    h->attr = std::move(attr);
+    h->arrayLevel = arrayLevel;
+    h->node = node;
+    h->path = std::move(path);
+    return MDataHandle(h);
+}
+
+// ---- Slots
+
+SlotPtr findSlot(NodeImpl* node, const Path& path) {
+    if (!node || path.empty()) return nullptr;
+    Slot* s = &node->root;
+    SlotPtr cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto& e = path[i];
+        cur = findChildSlot(*s, *e.attr);
+        if (!cur) {
+            if (e.attr->array) return nullptr;
+            // Values never written are the defaults; make them so that writes through handles stay.
+            cur = childSlot(*s, *e.attr);
+        }
+        if (e.attr->array) {
+            if (e.index < 0) {
+                if (i + 1 == path.size()) return cur;
+                return nullptr;
+            }
+            auto it = cur->elements.find(static_cast<unsigned>(e.index));
+            if (it == cur->elements.end()) return nullptr;
+            cur = it->second;
+        }
+        s = cur.get();
+    }
+    return cur;
+}
+
+SlotPtr ensureSlot(NodeImpl* node, const Path& path, MStatus* status) {
+    if (status) *status = MS::kSuccess;
+    if (!node || path.empty()) {
+        if (status) *status = MS::kInvalidParameter;
+        return nullptr;
+    }
+    Slot* s = &node->root;
+    SlotPtr cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto& e = path[i];
+        cur = childSlot(*s, *e.attr);
+        if (e.attr->array) {
+            if (e.index < 0) {
+                if (i + 1 == path.size()) return cur;
+                if (status) *status = MS::kInvalidParameter;
+                return nullptr;
+            }
+            auto& el = cur->elements[static_cast<unsigned>(e.index)];
+            if (!el) {
+                el = makeInstanceSlot(*e.attr);
+                el->dirty = cur->dirty;
+            }
+            cur = el;
+        }
+        s = cur.get();
+    }
+    return cur;
+}
+
+SlotPtr defaultSlot(const Path& path) {
+    if (path.empty()) return std::make_shared<Slot>();
+    if (isArrayLevel(path)) return std::make_shared<Slot>();
+    return makeInstanceSlot(*path.back().attr);
+}
+
+bool isDirty(NodeImpl* node, const Path& path) {
+    const Slot* s = &node->root;
+    bool dirty = s->dirty;
+    for (const auto& e : path) {
+        SlotPtr c = findChildSlot(*s, *e.attr);
+        if (!c) return dirty;
+        dirty = c->dirty;
+        if (e.attr->array && e.index >= 0) {
+            auto it = c->elements.find(static_cast<unsigned>(e.index));
+            if (it == c->elements.end()) return dirty;
+            c = it->second;
+            dirty = c->dirty;
+        } else if (e.attr->array) {
+            return dirty;
+        }
+        s = c.get();
+    }
+    return dirty;
+}
+
+void markClean(NodeImpl* node, const Path& path) {
+    Slot* s = &node->root;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto& e = path[i];
+        SlotPtr c = childSlot(*s, *e.attr);
+        if (e.attr->array) {
+            if (e.index < 0) {
+                if (i + 1 == path.size()) markTree(*c, false);
+                return;
+            }
+            auto it = c->elements.find(static_cast<unsigned>(e.index));
+            if (it == c->elements.end()) return;
+            c = it->second;
+        }
+        if (i + 1 == path.size()) markTree(*c, false);
+        s = c.get();
+    }
+}
+
+namespace {
+
+// Marks dirty every value the path addresses (unset indices: every element) and the slots above them.
+void markPath(Slot& s, const Path& p, size_t i) {
+    const auto& e = p[i];
+    SlotPtr c = childSlot(s, *e.attr);
+    bool last = i + 1 == p.size();
+    if (e.attr->array) {
+        c->dirty = true;
+        if (e.index < 0) {
+            if (last) {
+                markTree(*c, true);
+                return;
+            }
+            for (auto& [idx, el] : c->elements) {
+                el->dirty = true;
+                markPath(*el, p, i + 1);
+            }
+            return;
+        }
+        auto it = c->elements.find(static_cast<unsigned>(e.index));
+        if (it == c->elements.end()) return;
+        c = it->second;
+    }
+    if (last) {
+        markTree(*c, true);
+        return;
+    }
+    c->dirty = true;
+    markPath(*c, p, i + 1);
+}
+
+void collectRelevant(AttrImpl* a, std::vector<AttrImpl*>& out) {
+    out.push_back(a);
+    for (auto& c : a->children) collectRelevant(c.get(), out);
+}
+
+std::string pathKey(const NodeImpl* node, const Path& p) {
+    std::string k = std::to_string(reinterpret_cast<uintptr_t>(node));
+    for (const auto& e : p) {
+        k += '/';
+        k += std::to_string(reinterpret_cast<uintptr_t>(e.attr.get()));
+        k += ':';
+        k += std::to_string(e.index);
+    }
+    return k;
+}
+
+void propagate(NodeImpl* node, const Path& path, bool entry, bool markSelf, std::set<std::string>& visited) {
+    if (!node || !node->alive || path.empty()) return;
+    if (!visited.insert(pathKey(node, path) + (markSelf ? "!" : "")).second) return;
+
+    std::vector<Path> dirtied;
+    dirtied.push_back(path);
+    MPlugArray appended;
+    if (entry && node->user) node->user->setDependentsDirty(makePlug(node, path), appended);
+    if (!node->alive) return;
+    if (markSelf) markPath(node->root, path, 0);
+
+    // What the plug affects inside the node, transitively; relations declared on a compound apply to
+    // its children and those on a child to its compound.
+    std::vector<AttrImpl*> queue;
+    for (const auto& e : path) queue.push_back(e.attr.get());
+    {
+        std::vector<AttrImpl*> below;
+        for (auto& c : path.back().attr->children) collectRelevant(c.get(), below);
+        queue.insert(queue.end(), below.begin(), below.end());
+    }
+    for (unsigned i = 0; i < appended.length(); ++i) {
+        const PlugImpl* ap = plugOf(appended[i]);
+        if (!ap || ap->node.get() != node) continue;
+        markPath(node->root, ap->path, 0);
+        dirtied.push_back(ap->path);
+        for (const auto& e : ap->path) queue.push_back(e.attr.get());
+    }
+    std::set<const AttrImpl*> seen;
+    for (size_t qi = 0; qi < queue.size(); ++qi) {
+        auto it = node->type->affects.find(queue[qi]);
+        if (it == node->type->affects.end()) continue;
+        for (const auto& target : it->second) {
+            if (!seen.insert(target.get()).second) continue;
+            Path tp = pathOfAttr(target);
+            markPath(node->root, tp, 0);
+            dirtied.push_back(tp);
+            std::vector<AttrImpl*> rel;
+            for (auto& a : target->chain()) rel.push_back(a.get());
+            for (auto& c : target->children) collectRelevant(c.get(), rel);
+            queue.insert(queue.end(), rel.begin(), rel.end());
+        }
+    }
+
+    // Downstream: connections whose source overlaps what became dirty, and DAG children's parent
+    // matrices when the world matrix changes.
+    auto outgoing = node->outgoing;
+    for (const auto& c : outgoing) {
+        for (const auto& d : dirtied) {
+            if (pathsOverlap(c->src, d)) {
+                propagate(c->dstNode, c->dst, true, false, visited);
+                break;
+            }
+        }
+    }
+    if (node->isDag()) {
+        Path wm = pathOfAttr(attrPtrOf(MPxTransform::worldMatrix));
+        bool worldChanged = false;
+        for (const auto& d : dirtied) worldChanged = worldChanged || pathsOverlap(wm, d);
+        if (worldChanged) {
+            auto children = node->children;
+            Path pm = pathOfAttr(attrPtrOf(MPxTransform::parentMatrix));
+            for (NodeImpl* child : children) propagate(child, pm, true, false, visited);
+        }
+    }
+}
+
+}  // namespace
+
+void markDirty(NodeImpl* node, const Path& path) {
+    if (node && !path.empty()) markPath(node->root, path, 0);
+}
+
+void propagateDirty(NodeImpl* node, const Path& path, bool entry, bool markSelf) {
+    std::set<std::string> visited;
+    propagate(node, path, entry, markSelf, visited);
+}
+
+// ---- Pull evaluation
+
+namespace {
+
+bool isComputing(NodeImpl* node, const Path& p) {
+    for (const auto& c : node->computing)
+        if (pathsOverlap(c, p) && c.size() <= p.size()) return true;
+    return false;
+}
+
+struct ComputingScope {
+    NodeImpl* node;
+    ComputingScope(NodeImpl* n, const Path& p) : node(n) { node->computing.push_back(p); }
+    ~ComputingScope() { node->computing.pop_back(); }
+};
+
+void copyInto(NodeImpl* srcNode, const Path& src, NodeImpl* dstNode, const Path& dst) {
+    evaluate(srcNode, src);
+    SlotPtr s = findSlot(srcNode, src);
+    if (!s) s = defaultSlot(src);
+    SlotPtr d = ensureSlot(dstNode, dst);
+    if (!d) return;
+    copySlot(*src.back().attr, *s, *dst.back().attr, *d, isArrayLevel(src) && isArrayLevel(dst));
+}
+
+// The parent's world matrix feeds a DAG node's parentMatrix[0] (identity at the world).
+bool pullParentMatrix(NodeImpl* node, const Path& path) {
+    AttrImpl* pm = attrOf(MPxTransform::parentMatrix);
+    if (!node->isDag() || path.front().attr.get() != pm) return false;
+    MMatrix m;
+    if (node->parent) {
+        Path wm{{attrPtrOf(MPxTransform::worldMatrix), 0}};
+        SlotPtr s = readSlot(node->parent, wm);
+        if (auto* md = dynamic_cast<MatrixData*>(dataOf(s->data))) m = md->matrix;
+    }
+    Path el{{path.front().attr, 0}};
+    SlotPtr d = ensureSlot(node, el);
+    auto md = std::make_shared<MatrixData>();
+    md->matrix = m;
+    d->data = MObject(md);
+    d->dirty = false;
+    markClean(node, Path{{path.front().attr, -1}});
+    return true;
+}
+
+}  // namespace
+
+void evaluate(NodeImpl* node, const Path& path) {
+    if (!node || !node->alive || path.empty() || !pathResolved(path)) return;
+    if (pullParentMatrix(node, path)) return;
+
+    auto incoming = node->incoming;
+    for (const auto& c : incoming) {
+        if (pathIsPrefix(c->dst, path)) {
+            Path src = c->src;
+            src.insert(src.end(), path.begin() + static_cast<long>(c->dst.size()), path.end());
+            copyInto(c->srcNode, src, node, path);
+            return;
+        }
+    }
+    for (const auto& c : incoming)
+        if (pathIsPrefix(path, c->dst)) copyInto(c->srcNode, c->src, node, c->dst);
+
+    if (!node->user || !isDirty(node, path) || isComputing(node, path)) return;
+    ComputingScope scope(node, path);
+    MDataBlock block(node);
+    Path q = path;
+    while (!q.empty()) {
+        MStatus st = node->user->compute(makePlug(node, q), block);
+        if (!node->alive) return;
+        if (st != MS::kUnknownParameter) {
+            markClean(node, q);
+            return;
+        }
+        q = parentPath(q);
+    }
+    // Nothing accepted the plug: the stored value stands.
+    markClean(node, path);
+}
+
+SlotPtr readSlot(NodeImpl* node, const Path& path, MStatus* status) {
+    if (status) *status = MS::kSuccess;
+    if (!node || !node->alive || !pathResolved(path)) {
+        if (status) *status = MS::kInvalidParameter;
+        return defaultSlot(path);
+    }
+    evaluate(node, path);
+    SlotPtr s = findSlot(node, path);
+    return s ? s : defaultSlot(path);
+}
+
+// ---- The set path
+
+namespace {
+
+bool underConnectedDestination(NodeImpl* node, const Path& path) {
+    for (const auto& c : node->incoming)
+        if (pathsOverlap(c->dst, path)) return true;
+    return false;
+}
+
+bool isLockedPath(NodeImpl* node, const Path& path) {
+    for (size_t n = 1; n <= path.size(); ++n) {
+        SlotPtr s = findSlot(node, Path(path.begin(), path.begin() + static_cast<long>(n)));
+        if (s && s->locked) return true;
+    }
+    return false;
+}
+
+bool mustValidate(NodeImpl* node, const Path& path) {
+    for (const auto& e : path)
+        if (node->type->validateAndSet.count(e.attr.get())) return true;
+    return false;
+}
+
+}  // namespace
+
+MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error) {
+    const PlugImpl* p = plugOf(plug);
+    auto fail = [&](MStatus st, const std::string& msg) {
+        if (error) *error = msg;
+        return st;
+    };
+    if (!p) return fail(MS::kInvalidParameter, "No plug.");
+    NodeImpl* node = p->node.get();
+    std::string pname = plug.name().asChar();
+    if (!node->alive) return fail(MS::kInvalidParameter, "The node of " + pname + " was deleted.");
+    if (!pathResolved(p->path)) return fail(MS::kInvalidParameter, "The plug " + pname + " has no array index.");
+    const AttrImpl& attr = *p->path.back().attr;
+    if (!attr.writable) return fail(MS::kFailure, "The attribute '" + pname + "' is not writable.");
+    if (isLockedPath(node, p->path)) return fail(MS::kFailure, "The attribute '" + pname + "' is locked.");
+    if (underConnectedDestination(node, p->path))
+        return fail(MS::kFailure, "The attribute '" + pname + "' has an incoming connection.");
+    if (attr.kind == AttrKind::Message) return fail(MS::kFailure, "The attribute '" + pname + "' holds no value.");
+
+    NodePtr keep = p->node;  // the node must outlive its own set path
+    MPlug thePlug = plug;
+    ++node->settingDepth;
+    bool arrayLevel = isArrayLevel(p->path);
+    auto incomingSlot = std::make_shared<Slot>(value);
+    MDataHandle handle = makeHandle(incomingSlot, p->path.back().attr, arrayLevel, nullptr, p->path);
+    bool stored = false;
+    MDGContext ctx;
+    if (attr.internal && node->user) {
+        stored = node->user->setInternalValueInContext(thePlug, handle, ctx);
+    } else if (mustValidate(node, p->path) && node->user) {
+        if (auto* xf = dynamic_cast<MPxTransform*>(node->user)) {
+            xf->validateAndSetValue(thePlug, handle, ctx);
+            stored = true;
+        }
+    }
+    if (!stored && node->alive) {
+        SlotPtr dst = ensureSlot(node, p->path);
+        if (dst) copySlot(attr, *incomingSlot, attr, *dst, arrayLevel);
+    }
+    --node->settingDepth;
+    if (!node->alive) return MS::kSuccess;
+    propagateDirty(node, p->path, true, false);
+    if (node->alive) notifyAttributeChanged(node->object(), MNodeMessage::kAttributeSet, thePlug, MPlug());
+    return MS::kSuccess;
+}
+
+}  // namespace hostsim::dg

@@ -1,0 +1,191 @@
+// Generic reads and writes of plug values (numbers, matrices, strings, data).
+#include <maya/MFnNumericData.h>
+
+#include "dg/Data.h"
+#include "dg/Graph.h"
+
+namespace hostsim::dg {
+
+namespace {
+
+bool numericCompound(const AttrImpl& a) {
+    if (a.kind != AttrKind::Compound || a.children.empty() || a.array) return false;
+    for (const auto& c : a.children)
+        if (c->valueCount() != 1 || c->array) return false;
+    return true;
+}
+
+}  // namespace
+
+ValueKind valueKind(const MPlug& plug) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p) return ValueKind::None;
+    if (isArrayLevel(p->path)) return ValueKind::Array;
+    const AttrImpl& a = *p->path.back().attr;
+    switch (a.kind) {
+        case AttrKind::Numeric:
+        case AttrKind::Unit:
+        case AttrKind::Enum: return ValueKind::Numbers;
+        case AttrKind::Matrix: return ValueKind::Matrix;
+        case AttrKind::Message: return ValueKind::Message;
+        case AttrKind::Compound: return numericCompound(a) ? ValueKind::Numbers : ValueKind::Compound;
+        case AttrKind::Typed:
+            if (a.dataType == MFnData::kString) return ValueKind::String;
+            if (a.dataType == MFnData::kMatrix) return ValueKind::Matrix;
+            return ValueKind::Data;
+    }
+    return ValueKind::None;
+}
+
+MStatus getNumbers(const MPlug& plug, std::vector<double>& values) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p) return MS::kInvalidParameter;
+    ValueKind k = valueKind(plug);
+    MStatus st;
+    if (k == ValueKind::Numbers) {
+        const AttrImpl& a = *p->path.back().attr;
+        SlotPtr s = readSlot(p->node.get(), p->path, &st);
+        if (!st) return st;
+        if (a.kind == AttrKind::Compound) {
+            std::vector<double> out;
+            for (const auto& c : a.children) {
+                SlotPtr cs = findChildSlot(*s, *c);
+                out.push_back(cs && !cs->nums.empty() ? cs->nums[0] : (c->defaults.empty() ? 0.0 : c->defaults[0]));
+            }
+            values = out;
+        } else {
+            values = s->nums;
+        }
+        return MS::kSuccess;
+    }
+    if (k == ValueKind::Matrix) {
+        SlotPtr s = readSlot(p->node.get(), p->path, &st);
+        if (!st) return st;
+        MMatrix m;
+        if (auto* md = dynamic_cast<MatrixData*>(dataOf(s->data))) m = md->matrix;
+        values.clear();
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) values.push_back(m[r][c]);
+        return MS::kSuccess;
+    }
+    return MS::kInvalidParameter;
+}
+
+MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::string* error) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p) return MS::kInvalidParameter;
+    const AttrImpl& a = *p->path.back().attr;
+    std::string name = plug.name().asChar();
+    ValueKind k = valueKind(plug);
+    Slot v;
+    if (k == ValueKind::Numbers && a.kind != AttrKind::Compound) {
+        unsigned n = a.valueCount();
+        if (values.size() != n) {
+            if (error) *error = "The attribute '" + name + "' takes " + std::to_string(n) + " value(s).";
+            return MS::kInvalidParameter;
+        }
+        for (double x : values) v.nums.push_back(a.normalise(x));
+    } else if (k == ValueKind::Numbers) {
+        if (values.size() != a.children.size()) {
+            if (error) *error = "The attribute '" + name + "' takes " + std::to_string(a.children.size()) + " values.";
+            return MS::kInvalidParameter;
+        }
+        // Each child through its own set path would send one message per child; the compound is one value.
+        SlotPtr cur = readSlot(p->node.get(), p->path);
+        v = *cur;
+        for (size_t i = 0; i < a.children.size(); ++i) {
+            auto cs = std::make_shared<Slot>();
+            cs->nums.push_back(a.children[i]->normalise(values[i]));
+            v.children[a.children[i].get()] = cs;
+        }
+    } else if (k == ValueKind::Matrix) {
+        if (values.size() != 16) {
+            if (error) *error = "The attribute '" + name + "' takes a matrix of 16 values.";
+            return MS::kInvalidParameter;
+        }
+        auto md = std::make_shared<MatrixData>();
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) md->matrix[r][c] = values[static_cast<size_t>(r * 4 + c)];
+        v.data = MObject(md);
+    } else {
+        if (error) *error = "The attribute '" + name + "' does not hold numbers.";
+        return MS::kInvalidParameter;
+    }
+    return setPlugValue(plug, v, error);
+}
+
+MStatus getString(const MPlug& plug, std::string& value) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p || valueKind(plug) != ValueKind::String) return MS::kInvalidParameter;
+    MStatus st;
+    SlotPtr s = readSlot(p->node.get(), p->path, &st);
+    if (!st) return st;
+    auto* sd = dynamic_cast<StringData*>(dataOf(s->data));
+    value = sd ? sd->value.asChar() : "";
+    return MS::kSuccess;
+}
+
+MStatus setString(const MPlug& plug, const std::string& value, std::string* error) {
+    if (valueKind(plug) != ValueKind::String) {
+        if (error) *error = "The attribute '" + std::string(plug.name().asChar()) + "' is not a string.";
+        return MS::kInvalidParameter;
+    }
+    auto sd = std::make_shared<StringData>();
+    sd->value = value.c_str();
+    Slot v;
+    v.data = MObject(sd);
+    return setPlugValue(plug, v, error);
+}
+
+MStatus getData(const MPlug& plug, MObject& data) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p) return MS::kInvalidParameter;
+    const AttrImpl& a = *p->path.back().attr;
+    if (isArrayLevel(p->path) || (a.kind != AttrKind::Typed && a.kind != AttrKind::Matrix)) {
+        if (a.valueCount() > 1) {
+            std::vector<double> nums;
+            MStatus st = getNumbers(plug, nums);
+            if (!st) return st;
+            auto nd = std::make_shared<NumericData>();
+            nd->numericType = a.numericType;
+            nd->values = nums;
+            data = MObject(nd);
+            return MS::kSuccess;
+        }
+        return MS::kInvalidParameter;
+    }
+    MStatus st;
+    SlotPtr s = readSlot(p->node.get(), p->path, &st);
+    if (!st) return st;
+    data = s->data;
+    return MS::kSuccess;
+}
+
+MStatus setData(const MPlug& plug, const MObject& data, std::string* error) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p) return MS::kInvalidParameter;
+    const AttrImpl& a = *p->path.back().attr;
+    std::string name = plug.name().asChar();
+    DataImpl* d = dataOf(data);
+    if (auto* nd = dynamic_cast<NumericData*>(d)) return setNumbers(plug, nd->values, error);
+    bool typed = a.kind == AttrKind::Typed || a.kind == AttrKind::Matrix;
+    if (!typed || isArrayLevel(p->path)) {
+        if (error) *error = "The attribute '" + name + "' does not hold data.";
+        return MS::kInvalidParameter;
+    }
+    if (d) {
+        MFnData::Type want = a.kind == AttrKind::Matrix ? MFnData::kMatrix : a.dataType;
+        MFnData::Type have = d->dataType();
+        bool geometry = have == MFnData::kMesh || have == MFnData::kNurbsCurve || have == MFnData::kNurbsSurface;
+        if (want != have && !(want == MFnData::kAny && geometry)) {
+            if (error)
+                *error = "The attribute '" + name + "' takes " + dataTypeName(want) + " data, not " + dataTypeName(have) + ".";
+            return MS::kInvalidParameter;
+        }
+    }
+    Slot v;
+    v.data = data;
+    return setPlugValue(plug, v, error);
+}
+
+}  // namespace hostsim::dg
