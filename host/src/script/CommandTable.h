@@ -19,6 +19,11 @@ namespace hostsim::mel {
 struct MelError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A failure that was already reported (a nested text's own error line): stops the text without
+// another line.
+struct MelAbort : MelError {
+    MelAbort() : MelError("") {}
+};
 
 enum class ArgKind { String, Int, Float, Bool, Any };
 
@@ -35,6 +40,14 @@ struct CommandDef {
     std::vector<FlagDef> flags;      // -query/-q and -edit/-e are implied when queryable/editable
     bool queryable = false;
     bool editable = false;
+    // A pure language helper (size, print, tokenize, ...): sends no command message, and a string
+    // array passed to it in command syntax stays one argument.
+    bool function = false;
+    // The positional argument that names a variable the command writes back (tokenize's output
+    // array): the handler leaves the new value in args[outArg]. -1 when none, kLastArgument for the
+    // last one.
+    int outArg = -1;
+    static constexpr int kLastArgument = -2;
 };
 
 class CommandCall {
@@ -62,5 +75,21 @@ using CommandHandler = std::function<void(CommandCall&)>;
 //   static const bool reg = (registerBuiltin({...}, &handler), true);
 void registerBuiltin(CommandDef def, CommandHandler handler);
 bool isBuiltin(std::string_view name);
+
+// The engine's side of the table.
+struct CommandArg {
+    Value value;
+    bool flag = false;  // a flag as written in command syntax: value holds its name without '-'
+};
+struct BuiltinEntry {
+    CommandDef def;
+    CommandHandler handler;
+};
+const BuiltinEntry* findBuiltin(std::string_view name);
+// Sorts raw arguments into query/edit, flags and positional arguments by the command's declared
+// flags; throws MelError naming the flag at fault. In function syntax a string argument that names
+// a declared flag ("-type") is that flag.
+void bindArguments(const CommandDef& def, std::vector<CommandArg>& raw, bool commandSyntax,
+                   CommandCall& call);
 
 }  // namespace hostsim::mel

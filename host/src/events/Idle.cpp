@@ -1,0 +1,63 @@
+#include "events/Idle.h"
+
+#include <hostsim/Idle.h>
+#include <hostsim/Session.h>
+
+#include <deque>
+
+namespace hostsim::events {
+namespace {
+struct Queued {
+    std::string text;
+    bool display;
+};
+struct IdleState {
+    std::deque<Queued> texts;
+    IdleTextRunner runner;
+    std::function<void()> dispatch;
+    std::function<bool()> pending;
+};
+IdleState& state() {
+    static IdleState s;
+    return s;
+}
+const bool registered = [] {
+    Session::addResetHook(Session::kEventsLayer, [] { state().texts.clear(); });
+    return true;
+}();
+}  // namespace
+
+void queueIdleText(std::string text, bool display) { state().texts.push_back({std::move(text), display}); }
+size_t queuedIdleTexts() { return state().texts.size(); }
+void setIdleTextRunner(IdleTextRunner runner) { state().runner = std::move(runner); }
+void setIdleEventDispatcher(std::function<void()> dispatch) { state().dispatch = std::move(dispatch); }
+void setIdleWorkPending(std::function<bool()> pending) { state().pending = std::move(pending); }
+
+void runIdleMoment() {
+    auto& s = state();
+    size_t n = s.texts.size();
+    for (size_t i = 0; i < n && !s.texts.empty(); ++i) {
+        Queued q = std::move(s.texts.front());
+        s.texts.pop_front();
+        if (s.runner) s.runner(q.text, q.display);
+    }
+    if (s.dispatch) s.dispatch();
+}
+
+int flushIdle(int maxMoments) {
+    int moments = 0;
+    auto& s = state();
+    while (moments < maxMoments && (!s.texts.empty() || (s.pending && s.pending()))) {
+        runIdleMoment();
+        ++moments;
+    }
+    return moments;
+}
+
+}  // namespace hostsim::events
+
+namespace hostsim::idle {
+void pump() { events::runIdleMoment(); }
+int flush(int maxMoments) { return events::flushIdle(maxMoments); }
+size_t queued() { return events::queuedIdleTexts(); }
+}  // namespace hostsim::idle

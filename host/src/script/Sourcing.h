@@ -1,0 +1,18 @@
+// Finding and running MEL files.
+#pragma once
+
+#include <string>
+
+#include "script/Engine.h"
+
+namespace hostsim::mel {
+
+// The file a name stands for: an absolute path as is; a relative one in the entries of
+// MAYA_SCRIPT_PATH (split at ';') in order, then relative to the working folder. "" when not found.
+std::string findScript(const std::string& name);
+
+// Reads and runs the file at global scope. A file that cannot be found or read is an error line
+// naming it.
+RunResult sourceScript(const std::string& name, bool undo);
+
+}  // namespace hostsim::mel
