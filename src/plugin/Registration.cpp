@@ -11,6 +11,7 @@
 
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
+#include "skin/kvSkinCluster.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ struct DeregistrationStep {
 //   17 kvToggleSelectionExclusion.
 const RegistrationStep registrationSteps[] = {
     {"kvVersionInfo", StepKind::Command, &kvVersionInfo::creator},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
+     &kvSkinCluster::id},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -49,6 +52,7 @@ const RegistrationStep registrationSteps[] = {
 //   15 kvEditSelectionExclusionObjects, 16 kvClearSelectionExclusion, 17 kvToggleSelectionExclusion.
 const DeregistrationStep deregistrationSteps[] = {
     {"kvVersionInfo", StepKind::Command},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
 };
 
 const char* registrationVerb(StepKind kind) {
