@@ -73,7 +73,7 @@ TEST_F(SkinTest, AnInfluenceIsFoundFromItsNodeAndItsParent) {
     MObject nullNode = hostsim::scene::createNode("transform", "nullInfluence");
     MObject other = hostsim::scene::createNode("transform", "other");
     setType(3, 3);
-    ASSERT_TRUE(hostsim::scene::connect(plug("nullInfluence.message"), plug("skin1.influences[3].otherData")));
+    connect("nullInfluence.message", "skin1.influences[3].otherData");
     EXPECT_EQ(skin->influenceIndexOfNode(nullNode), 3);
     EXPECT_EQ(skin->influenceIndexOfNode(other), -1);
 
@@ -92,14 +92,15 @@ TEST_F(SkinTest, TheNodeOfAnInfluenceFailsForUnconnectedAndUnknownKinds) {
     const std::string unexpected =
         "getObjectForUserInfluenceIndex: Unexpected number of source connections to geometry data for "
         "influence.  It shouldn't be possible to see this error message, by the way.";
-    const LookupFailure cases[] = {{4, false, true}, {3, false, true}, {1, false, true}, {0, false, false},
-                                   {7, false, false}};
+    const LookupFailure cases[] = {
+        {4, false, true}, {3, false, true}, {1, false, true}, {0, false, false}, {7, false, false}};
     for (const LookupFailure& c : cases) {
         hostsim::output::clearLog();
         setType(1, c.type);
         MObject found = hostsim::scene::createNode("transform");
         MStatus status;
-        std::string out = stdoutOf([&] { status = kvSkinCluster::getObjectForUserInfluenceIndex(skinObject, 1, found); });
+        std::string out =
+            stdoutOf([&] { status = kvSkinCluster::getObjectForUserInfluenceIndex(skinObject, 1, found); });
         EXPECT_FALSE(status) << c.type;
         EXPECT_TRUE(found.isNull()) << c.type;
         if (c.reported) {

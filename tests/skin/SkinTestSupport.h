@@ -15,6 +15,7 @@
 
 #include "dg/Data.h"
 #include "dg/NodeTypes.h"
+#include "script/Engine.h"
 #include "skin/kvSkinCluster.h"
 
 namespace skintest {
@@ -25,7 +26,9 @@ public:
     explicit PointData(std::vector<MPoint> points) : points_(std::move(points)) {}
     MFnData::Type dataType() const override { return MFnData::kMesh; }
     MFn::Type apiType() const override { return MFn::kMeshData; }
-    std::shared_ptr<hostsim::dg::DataImpl> clone() const override { return std::make_shared<PointData>(points_); }
+    std::shared_ptr<hostsim::dg::DataImpl> clone() const override {
+        return std::make_shared<PointData>(points_);
+    }
     unsigned pointCount() const override { return static_cast<unsigned>(points_.size()); }
     MPoint point(unsigned i) const override { return points_[i]; }
     void setPoint(unsigned i, const MPoint& p) override { points_[i] = p; }
@@ -65,7 +68,18 @@ public:
         skin = static_cast<kvSkinCluster*>(MFnDependencyNode(skinObject).userNode());
         ASSERT_NE(skin, nullptr);
     }
-    void TearDown() override { hostsim::Session::reset(); }
+    void TearDown() override {
+        // Connections are broken one by one before the scene goes, as a user would delete them.
+        for (auto it = connections.rbegin(); it != connections.rend(); ++it)
+            hostsim::scene::disconnect(plug(it->first), plug(it->second));
+        connections.clear();
+        hostsim::Session::reset();
+    }
+    void connect(const std::string& src, const std::string& dst) {
+        std::string error;
+        EXPECT_TRUE(hostsim::scene::connect(plug(src), plug(dst), false, &error)) << error;
+        connections.emplace_back(src, dst);
+    }
 
     static MPlug plug(const std::string& name) {
         std::string error;
@@ -76,9 +90,12 @@ public:
     static std::string weightPlugName(unsigned v, unsigned i) {
         return "skin1.userWeightList[" + std::to_string(v) + "].userWeights[" + std::to_string(i) + "]";
     }
-    static void setWeight(unsigned v, unsigned i, double w) { EXPECT_TRUE(plug(weightPlugName(v, i)).setValue(w)); }
+    static void setWeight(unsigned v, unsigned i, double w) {
+        EXPECT_TRUE(plug(weightPlugName(v, i)).setValue(w));
+    }
     static void setType(unsigned i, int type) {
-        EXPECT_TRUE(plug("skin1.influences[" + std::to_string(i) + "].influenceType").setValue(static_cast<char>(type)));
+        EXPECT_TRUE(plug("skin1.influences[" + std::to_string(i) + "].influenceType")
+                        .setValue(static_cast<char>(type)));
     }
     // Gives the deformer a point geometry to deform and turns evaluation on.
     static void setInput(const std::vector<MPoint>& points) {
@@ -97,8 +114,31 @@ public:
         return points;
     }
 
+    // What a user's next command does to the deformer: the host sends its command message first.
+    void nextCommand() {
+#if __has_include(<maya/MEventMessage.h>)
+        hostsim::mel::RunOptions options;
+        options.origin = hostsim::mel::Origin::User;
+        EXPECT_TRUE(hostsim::mel::runText("pluginInfo -q -listPlugins", options).ok);
+#else
+        if (skin->commandCallback() != 0 || pendingCommand()) kvSkinCluster::onWeightCommand("", skin);
+#endif
+    }
+    // The host's attribute-changed message for a value set on `plugName` (sent by the host itself once it
+    // has messages).
+    void attributeSet(const std::string& plugName) {
+#if !__has_include(<maya/MEventMessage.h>)
+        MPlug p = plug(plugName), other;
+        kvSkinCluster::onAttributeChanged(MNodeMessage::kAttributeSet, p, other, skin);
+#else
+        (void)plugName;
+#endif
+    }
+    bool pendingCommand() const { return !skin->editedThisCommandMap().empty(); }
+
     MObject skinObject;
     kvSkinCluster* skin = nullptr;
+    std::vector<std::pair<std::string, std::string>> connections;
 };
 
 }  // namespace skintest

@@ -36,7 +36,8 @@ std::string warningText(const std::string& name, int v) {
                " - attempting to fill in with the original default weights so it stays normalized.";
     if (name == "W4")
         return "Vertex " + n +
-               " has no weights on any influences after that last edit - the null influence has been assigned "
+               " has no weights on any influences after that last edit - the null influence has been "
+               "assigned "
                "a value of 1.0.";
     return "Couldn't normalize the weights for vertex " + n +
            " either because there are no other weights, or all other influences with a non-zero weight value "
@@ -50,11 +51,22 @@ TEST(WeightNormalizationTest, NormalisesAroundHoldsAndEditsWithItsWarnings) {
         {"held and edited above 1", {0.2, 0.5, 0.6}, {0, 0, 1}, {0, 0, 0}, {1}, {0, 0.4, 0.6}, {"W1"}},
         {"a weight that is not a number", {0, std::nan(""), 0}, {0, 0, 0}, {0, 0, 0}, {1}, {0, 1, 0}, {"W2"}},
         {"refilled from defaults", {0, 0.4, 0}, {0, 0, 0}, {0.5, 0.5, 0.5}, {1}, {0.3, 0.4, 0.3}, {"W3"}},
-        {"null influence takes the rest", {0, 0.4, 0}, {0, 0, 0}, {0, 0, 0}, {1}, {0.6, 0.4, 0}, {"W3", "W4"}},
+        {"null influence takes the rest",
+         {0, 0.4, 0},
+         {0, 0, 0},
+         {0, 0, 0},
+         {1},
+         {0.6, 0.4, 0},
+         {"W3", "W4"}},
         {"null influence edited", {0.4, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0}, {1, 0, 0}, {"W3", "W5"}},
         {"below 1, free weights raised", {0.1, 0.5, 0.1}, {0, 0, 0}, {0, 0, 0}, {1}, {0.25, 0.5, 0.25}, {}},
         {"held weight kept while scaling", {0.2, 0.5, 0.5}, {1, 0, 0}, {0, 0, 0}, {1}, {0.2, 0.5, 0.3}, {}},
-        {"two edits share what holds leave", {0.1, 1.0, 1.0}, {1, 0, 0}, {0, 0, 0}, {1, 2}, {0.1, 0.45, 0.45},
+        {"two edits share what holds leave",
+         {0.1, 1.0, 1.0},
+         {1, 0, 0},
+         {0, 0, 0},
+         {1, 2},
+         {0.1, 0.45, 0.45},
          {"W1"}},
     };
     for (const Case& c : cases) {
@@ -66,7 +78,8 @@ TEST(WeightNormalizationTest, NormalisesAroundHoldsAndEditsWithItsWarnings) {
         auto defaults = [&](unsigned i) { return i < c.defaults.size() ? c.defaults[i] : 0.0; };
         normalizeWeightRow(12, w, c.edited, holds, defaults);
         ASSERT_EQ(w.length(), c.expected.size()) << c.label;
-        for (unsigned i = 0; i < w.length(); ++i) EXPECT_NEAR(w[i], c.expected[i], 1e-12) << c.label << " " << i;
+        for (unsigned i = 0; i < w.length(); ++i)
+            EXPECT_NEAR(w[i], c.expected[i], 1e-12) << c.label << " " << i;
         std::vector<std::string> expectedWarnings;
         for (const std::string& name : c.warnings) expectedWarnings.push_back(warningText(name, 12));
         EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Warning), expectedWarnings) << c.label;
@@ -93,7 +106,8 @@ TEST(WeightNormalizationTest, AnEmptyEditSetLeavesTheFallbackRowUnchanged) {
     normalizeWeightRow(3, w, {}, holds, nullptr);
     EXPECT_EQ(w[1], 0.9);
     EXPECT_EQ(w[2], 0.8);
-    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Warning), std::vector<std::string>{warningText("W1", 3)});
+    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Warning),
+              std::vector<std::string>{warningText("W1", 3)});
 }
 
 }  // namespace
