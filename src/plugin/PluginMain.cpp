@@ -1,5 +1,7 @@
 // The library's entry points. This is the one unit that includes the plug-in header without guards, so
 // it defines the exported MApiVersion.
+#include <maya/MArrayDataHandle.h>
+#include <maya/MDataHandle.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
@@ -8,6 +10,12 @@
 
 #include "plugin/Registration.h"
 #include "plugin/StartupScripts.h"
+
+// Built at library load and never used.
+namespace {
+MDataHandle emptyDataHandle;
+MArrayDataHandle emptyArrayDataHandle(emptyDataHandle);
+}  // namespace
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -49,6 +49,7 @@ private:
     static void clean() {
         hostsim::Session::reset();
         unsetenv("FOREIGN_COMMANDS");
+        unsetenv("FOREIGN_NODES");
     }
 };
 

@@ -18,7 +18,8 @@ TEST_F(RegistrationTest, LoadsAndRegistersItsNamesWithItsVendorAndVersion) {
     EXPECT_EQ(out, "");
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), std::vector<std::string>{"kelvane"});
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(), std::vector<std::string>{"kvVersionInfo"});
+    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
+              std::vector<std::string>{"kvVersionInfo"});
     EXPECT_EQ(mel("pluginInfo -q -vendor kelvane").toString(), "Morvane Studio");
     EXPECT_EQ(mel("pluginInfo -q -version kelvane").toString(), "1.0");
     EXPECT_EQ(mel("kvVersionInfo -version").toString(), "version 1.09 (built 8.27.2013)");
@@ -33,7 +34,8 @@ TEST_F(RegistrationTest, TakesACommandOverFromThePluginThatHoldsIt) {
     EXPECT_EQ(out, "");
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(), std::vector<std::string>{"fcBefore"});
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(), std::vector<std::string>{"kvVersionInfo"});
+    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
+              std::vector<std::string>{"kvVersionInfo"});
     EXPECT_EQ(mel("kvVersionInfo -implementation").toInt(), 1);
 }
 
@@ -45,13 +47,15 @@ TEST_F(RegistrationTest, ARefusedTakeOverShowsItsErrorPrintsTheStepLineAndFailsT
 
     std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath())); });
     EXPECT_EQ(out, "kvVersionInfo registerCommand error: " + failureText() + "\n");
-    EXPECT_EQ(errors(), (std::vector<std::string>{
-                            "Cannot reregister command 'kvVersionInfo' because unregistering it from the plugin "
-                            "'foreign' failed.",
-                            "Plug-in '" + kelvanePath() + "' failed to initialize: " + failureText() + "."}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{
+                  "Cannot reregister command 'kvVersionInfo' because unregistering it from the plugin "
+                  "'foreign' failed.",
+                  "Plug-in '" + kelvanePath() + "' failed to initialize: " + failureText() + "."}));
     // The name stays with its holder; the failed plug-in stays loaded with nothing registered.
     EXPECT_EQ(mel("kvVersionInfo").toString(), "foreign");
-    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), (std::vector<std::string>{"foreign", "kelvane"}));
+    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(),
+              (std::vector<std::string>{"foreign", "kelvane"}));
     EXPECT_TRUE(mel("pluginInfo -q -command kelvane").toStringArray().empty());
 }
 
@@ -59,8 +63,8 @@ TEST_F(RegistrationTest, ARegistrationTheHostRefusesPrintsTheStepLine) {
     hostsim::faults::set("registerCommand:kvVersionInfo");
     std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath())); });
     EXPECT_EQ(out, "kvVersionInfo registerCommand error: " + failureText() + "\n");
-    EXPECT_EQ(errors(), std::vector<std::string>{"Plug-in '" + kelvanePath() + "' failed to initialize: " +
-                                                 failureText() + "."});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Plug-in '" + kelvanePath() +
+                                                 "' failed to initialize: " + failureText() + "."});
 }
 
 TEST_F(RegistrationTest, UnloadStopsAtTheFirstRefusedStepWithItsLine) {
@@ -68,7 +72,8 @@ TEST_F(RegistrationTest, UnloadStopsAtTheFirstRefusedStepWithItsLine) {
     hostsim::faults::set("deregisterCommand:kvVersionInfo");
     std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::unload("kelvane")); });
     EXPECT_EQ(out, "kvVersionInfo unregisterCommand error: " + failureText() + "\n");
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(), std::vector<std::string>{"kvVersionInfo"});
+    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
+              std::vector<std::string>{"kvVersionInfo"});
 
     hostsim::faults::clear("deregisterCommand:kvVersionInfo");
     out = stdoutOf([] { EXPECT_TRUE(hostsim::plugins::unload("kelvane")); });
@@ -82,6 +87,40 @@ TEST_F(RegistrationTest, LoadsAgainAfterAnUnload) {
     ASSERT_TRUE(hostsim::plugins::unload("kelvane"));
     ASSERT_TRUE(hostsim::plugins::load(kelvanePath()));
     EXPECT_EQ(mel("kvVersionInfo -version").toString(), "version 1.09 (built 8.27.2013)");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kvtest;
+
+class VersionInfoTest : public FreshHost {};
+
+// The command result as the engine hands it on: none after "Bad arguments", else the last flag's.
+TEST_F(VersionInfoTest, ResultIsEmptyWithoutAFlagWordAndTheLastFlagWordsOtherwise) {
+    ASSERT_TRUE(hostsim::plugins::load(kelvanePath()));
+    struct Case {
+        const char* text;
+        hostsim::mel::ValueType type;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"kvVersionInfo", hostsim::mel::ValueType::None, ""},
+        {"kvVersionInfo -Version -impl", hostsim::mel::ValueType::None, ""},
+        {"kvVersionInfo -version", hostsim::mel::ValueType::String, "version 1.09 (built 8.27.2013)"},
+        {"kvVersionInfo -version -implementation", hostsim::mel::ValueType::Int, "1"},
+        {"kvVersionInfo -implementation -version x", hostsim::mel::ValueType::String,
+         "version 1.09 (built 8.27.2013)"},
+    };
+    for (const Case& c : cases) {
+        hostsim::output::clearLog();
+        hostsim::mel::RunResult r = hostsim::mel::runText(c.text);
+        EXPECT_TRUE(r.ok) << c.text;
+        EXPECT_EQ(r.value.type(), c.type) << c.text;
+        EXPECT_EQ(r.value.toString(), c.value) << c.text;
+        EXPECT_EQ(errors().size(), c.type == hostsim::mel::ValueType::None ? 1u : 0u) << c.text;
+    }
 }
 
 }  // namespace

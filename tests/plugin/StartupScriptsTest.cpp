@@ -1,4 +1,7 @@
 // Start-up at load: the script path, the rescan and the startup folder, from a load folder of its own.
+// A test is no plug-in: it takes the function set without the library exports.
+#define MNoVersionString
+#define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 #include <maya/MStatus.h>
 #include <maya/MStringArray.h>
@@ -100,7 +103,8 @@ TEST_F(StartupScriptsTest, AnEmptyPathKeepsItsTrailingSeparatorAndASecondLoadPre
 
 TEST_F(StartupScriptsTest, ThePathOfADevelopersTreeIsWrittenBackUnchanged) {
     sayingScript("a.mel");
-    const std::string developers = load() + "/morvane;/home/me/Software_Development/Kelvane/mel/kelvane/scripts";
+    const std::string developers =
+        load() + "/morvane;/home/me/Software_Development/Kelvane/mel/kelvane/scripts";
     setenv("MAYA_SCRIPT_PATH", developers.c_str(), 1);
     hostsim::Session::setState(hostsim::HostState::Interactive);
     ASSERT_TRUE(hostsim::plugins::load(plugin()));
@@ -111,23 +115,29 @@ TEST_F(StartupScriptsTest, ThePathOfADevelopersTreeIsWrittenBackUnchanged) {
 TEST_F(StartupScriptsTest, EachFailureShowsItsTwoWarningsAndTheLoadSucceeds) {
     struct Case {
         const char* what;
-        const char* fault;             // injected, or ""
-        bool folder;                   // the startup folder exists
+        const char* fault;  // injected, or ""
+        bool folder;        // the startup folder exists
         std::vector<std::string> warnings;
         bool pathExtended;
         std::vector<std::string> printed;
     };
     const Case cases[] = {
-        {"getEnv", "getEnv", true,
+        {"getEnv",
+         "getEnv",
+         true,
          {"The Kelvane error: getEnv failed.  The error message it returned was: '" + failureText() + "'",
           "The Kelvane could not get the value of the Maya environment variable MAYA_SCRIPT_PATH" +
               kEnvironmentAdvice},
-         false, {}},
-        {"putEnv", "putEnv", true,
+         false,
+         {}},
+        {"putEnv",
+         "putEnv",
+         true,
          {"The Kelvane error: putEnv failed.  The error message it returned was: '" + failureText() + "'",
           "The Kelvane could not set the value of the Maya environment variable MAYA_SCRIPT_PATH" +
               kEnvironmentAdvice},
-         false, {}},
+         false,
+         {}},
         {"missing folder", "", false, {kDirectoryWarning, kDirectoryAdvice}, true, {}},
         {"failing script", "", true, {kSourceWarning, kSourceAdvice}, true, {"ran a.mel\n"}},
     };
@@ -145,8 +155,8 @@ TEST_F(StartupScriptsTest, EachFailureShowsItsTwoWarningsAndTheLoadSucceeds) {
         if (*c.fault) hostsim::faults::set(c.fault);
         EXPECT_TRUE(hostsim::plugins::load(plugin()));
         EXPECT_EQ(warnings(), c.warnings);
-        EXPECT_EQ(scriptPath(), c.pathExtended ? load() + "/morvane;" + load() + "/kelvane/scripts;/old/one"
-                                               : "/old/one");
+        EXPECT_EQ(scriptPath(),
+                  c.pathExtended ? load() + "/morvane;" + load() + "/kelvane/scripts;/old/one" : "/old/one");
         EXPECT_EQ(printed(), c.printed);
     }
 }
@@ -161,7 +171,8 @@ TEST_F(StartupScriptsTest, LaterFoldersOfTheListStandBeforeEarlierOnes) {
     MStringArray folders;
     folders.append("/a");
     folders.append("/b");
-    EXPECT_EQ(runStartupScripts(plugin, "The Kelvane", folders), MStatus::kFailure);  // no startup folder there
+    EXPECT_EQ(runStartupScripts(plugin, "The Kelvane", folders),
+              MStatus::kFailure);  // no startup folder there
     EXPECT_EQ(scriptPath(), where + "/morvane;" + where + "/b;" + where + "/a;/old/one;/old/two");
 }
 

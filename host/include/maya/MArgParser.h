@@ -45,6 +45,7 @@ public:
     MStatus getCommandArgument(unsigned index, int& result) const;
     MStatus getCommandArgument(unsigned index, double& result) const;
     MStatus getCommandArgument(unsigned index, MString& result) const;
+    // kNotImplemented when no object was given and the syntax uses the selection as the default.
     MStatus getObjects(MStringArray& result) const;
 
     // Stand-in internals: not part of the host's API. The text of the parse failure, if any.

@@ -17,7 +17,8 @@ public:
     MStatus setObject(const MObject& object) override;
 
     // A new DAG node under `parent` (a null parent: a shape gets a new transform, others go to the world).
-    MObject create(const MString& type, const MObject& parent = MObject::kNullObj, MStatus* returnStatus = nullptr);
+    MObject create(const MString& type, const MObject& parent = MObject::kNullObj,
+                   MStatus* returnStatus = nullptr);
     MObject create(const MString& type, const MString& name, const MObject& parent = MObject::kNullObj,
                    MStatus* returnStatus = nullptr);
 

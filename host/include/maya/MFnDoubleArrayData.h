@@ -1,7 +1,7 @@
 #pragma once
 
-#include <maya/MFnData.h>
 #include <maya/MDoubleArray.h>
+#include <maya/MFnData.h>
 
 // Function set on double-array data.
 class MFnDoubleArrayData : public MFnData {

@@ -13,8 +13,8 @@ public:
     MFnUnitAttribute(const MObject& attribute, MStatus* returnStatus = nullptr);
     MFn::Type type() const override { return MFn::kUnitAttribute; }
 
-    MObject create(const MString& fullName, const MString& briefName, Type unitType, double defaultValue = 0.0,
-                   MStatus* returnStatus = nullptr);
+    MObject create(const MString& fullName, const MString& briefName, Type unitType,
+                   double defaultValue = 0.0, MStatus* returnStatus = nullptr);
     MObject create(const MString& fullName, const MString& briefName, const MDistance& defaultValue,
                    MStatus* returnStatus = nullptr);
     MObject create(const MString& fullName, const MString& briefName, const MAngle& defaultValue,

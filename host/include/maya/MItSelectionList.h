@@ -6,9 +6,16 @@
 // Walks the items of a selection list, optionally only those of one object type.
 class MItSelectionList {
 public:
-    enum selItemType { kUnknownItem, kDagSelectionItem, kAnimSelectionItem, kDNselectionItem, kPlugSelectionItem };
+    enum selItemType {
+        kUnknownItem,
+        kDagSelectionItem,
+        kAnimSelectionItem,
+        kDNselectionItem,
+        kPlugSelectionItem
+    };
 
-    MItSelectionList(const MSelectionList& list, MFn::Type filter = MFn::kInvalid, MStatus* returnStatus = nullptr);
+    MItSelectionList(const MSelectionList& list, MFn::Type filter = MFn::kInvalid,
+                     MStatus* returnStatus = nullptr);
     bool isDone(MStatus* returnStatus = nullptr);
     MStatus next();
     MStatus reset();

@@ -30,10 +30,12 @@ public:
     typedef void (*MAttr2PlugFunction)(AttributeMessage msg, MPlug& plug, MPlug& otherPlug, void* clientData);
     typedef void (*MNodeFunction)(MObject& node, void* clientData);
 
-    static MCallbackId addAttributeChangedCallback(MObject& node, MAttr2PlugFunction func, void* clientData = nullptr,
+    static MCallbackId addAttributeChangedCallback(MObject& node, MAttr2PlugFunction func,
+                                                   void* clientData = nullptr,
                                                    MStatus* returnStatus = nullptr);
-    static MCallbackId addNodeAboutToDeleteCallback(MObject& node, MNodeFunction func, void* clientData = nullptr,
+    static MCallbackId addNodeAboutToDeleteCallback(MObject& node, MNodeFunction func,
+                                                    void* clientData = nullptr,
                                                     MStatus* returnStatus = nullptr);
-    static MCallbackId addNodePreRemovalCallback(MObject& node, MNodeFunction func, void* clientData = nullptr,
-                                                 MStatus* returnStatus = nullptr);
+    static MCallbackId addNodePreRemovalCallback(MObject& node, MNodeFunction func,
+                                                 void* clientData = nullptr, MStatus* returnStatus = nullptr);
 };

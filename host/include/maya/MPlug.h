@@ -54,7 +54,8 @@ public:
     bool isSource(MStatus* returnStatus = nullptr) const;
     bool isLocked(MStatus* returnStatus = nullptr) const;
     MStatus setLocked(bool locked);
-    bool isFreeToChange(bool checkParents = true, bool checkChildren = true, MStatus* returnStatus = nullptr) const;
+    bool isFreeToChange(bool checkParents = true, bool checkChildren = true,
+                        MStatus* returnStatus = nullptr) const;
 
     // Arrays, sparse by logical index; physical order is ascending logical order.
     unsigned numElements(MStatus* returnStatus = nullptr) const;

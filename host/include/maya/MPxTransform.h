@@ -22,11 +22,14 @@ public:
     MStatus compute(const MPlug& plug, MDataBlock& dataBlock) override;
     // Called for values set on attributes passed to mustCallValidateAndSet (not for values arriving
     // through connections). The base stores the value and dirties the matrix outputs.
-    virtual MStatus validateAndSetValue(const MPlug& plug, const MDataHandle& handle, const MDGContext& context);
-    virtual MVector applyTranslationLimits(const MVector& unclampedT, MDataBlock& block, MStatus* returnStatus = nullptr);
+    virtual MStatus validateAndSetValue(const MPlug& plug, const MDataHandle& handle,
+                                        const MDGContext& context);
+    virtual MVector applyTranslationLimits(const MVector& unclampedT, MDataBlock& block,
+                                           MStatus* returnStatus = nullptr);
     virtual MEulerRotation applyRotationLimits(const MEulerRotation& unclampedR, MDataBlock& block,
                                                MStatus* returnStatus = nullptr);
-    virtual MVector applyScaleLimits(const MVector& unclampedS, MDataBlock& block, MStatus* returnStatus = nullptr);
+    virtual MVector applyScaleLimits(const MVector& unclampedS, MDataBlock& block,
+                                     MStatus* returnStatus = nullptr);
     virtual void resetTransformation(const MMatrix& matrix);
 
     // Run the limits, store the result in the block and dirty the matrix outputs.
@@ -48,7 +51,8 @@ public:
     MStatus scaleTo(const MVector& s, MSpace::Space space = MSpace::kTransform,
                     const MDGContext& context = MDGContext::fsNormal);
     MMatrix getMatrix(const MDGContext& context = MDGContext::fsNormal, MStatus* returnStatus = nullptr);
-    MMatrix getMatrixInverse(const MDGContext& context = MDGContext::fsNormal, MStatus* returnStatus = nullptr);
+    MMatrix getMatrixInverse(const MDGContext& context = MDGContext::fsNormal,
+                             MStatus* returnStatus = nullptr);
     MPxTransformationMatrix* transformationMatrixPtr() const { return baseTransformationMatrix; }
     const MPxTransformationMatrix& transformationMatrix() const { return *baseTransformationMatrix; }
 

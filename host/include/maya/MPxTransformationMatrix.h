@@ -31,7 +31,8 @@ public:
 
     virtual MStatus translateTo(const MVector& vector, MSpace::Space space = MSpace::kTransform);
     virtual MStatus translateBy(const MVector& vector, MSpace::Space space = MSpace::kTransform);
-    virtual MVector translation(MSpace::Space space = MSpace::kTransform, MStatus* returnStatus = nullptr) const;
+    virtual MVector translation(MSpace::Space space = MSpace::kTransform,
+                                MStatus* returnStatus = nullptr) const;
     virtual MStatus rotateTo(const MQuaternion& q, MSpace::Space space = MSpace::kTransform);
     virtual MStatus rotateTo(const MEulerRotation& e, MSpace::Space space = MSpace::kTransform);
     virtual MStatus rotateBy(const MQuaternion& q, MSpace::Space space = MSpace::kTransform);

@@ -28,7 +28,8 @@ public:
     MStatus add(const MString& matchString, bool searchChildNamespacesToo = false);
     MStatus add(const MObject& object, bool mergeWithExisting = false);
     // With merging on, components of a path already in the list join its item.
-    MStatus add(const MDagPath& path, const MObject& component = MObject::kNullObj, bool mergeWithExisting = false);
+    MStatus add(const MDagPath& path, const MObject& component = MObject::kNullObj,
+                bool mergeWithExisting = false);
     MStatus add(const MPlug& plug, bool mergeWithExisting = true);
     MStatus remove(unsigned index);
     MStatus clear();
@@ -47,16 +48,17 @@ public:
     // Host form: "obj", "obj.vtx[3]", "obj.vtx[0:5]" (one string per ascending run), "node.attr".
     MStatus getSelectionStrings(MStringArray& strings) const;
     MStatus getSelectionStrings(unsigned index, MStringArray& strings) const;
-    bool hasItem(const MDagPath& path, const MObject& component = MObject::kNullObj, MStatus* returnStatus = nullptr) const;
+    bool hasItem(const MDagPath& path, const MObject& component = MObject::kNullObj,
+                 MStatus* returnStatus = nullptr) const;
     bool hasItem(const MObject& object, MStatus* returnStatus = nullptr) const;
     bool hasItem(const MPlug& plug, MStatus* returnStatus = nullptr) const;
 
     // Stand-in internals: one item.
     struct Item {
         MObject node;
-        MDagPath path;       // valid for DAG items
-        MObject component;   // component items
-        MPlug plug;          // plug items
+        MDagPath path;      // valid for DAG items
+        MObject component;  // component items
+        MPlug plug;         // plug items
     };
     const std::vector<Item>& items() const { return items_; }
 

@@ -1,5 +1,6 @@
 #include "dg/Attribute.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -12,13 +13,20 @@ AttrImpl::AttrImpl(AttrKind k, std::string l, std::string s)
 
 MFn::Type AttrImpl::apiType() const {
     switch (kind) {
-        case AttrKind::Numeric: return MFn::kNumericAttribute;
-        case AttrKind::Typed: return MFn::kTypedAttribute;
-        case AttrKind::Compound: return MFn::kCompoundAttribute;
-        case AttrKind::Matrix: return MFn::kMatrixAttribute;
-        case AttrKind::Message: return MFn::kMessageAttribute;
-        case AttrKind::Unit: return MFn::kUnitAttribute;
-        case AttrKind::Enum: return MFn::kEnumAttribute;
+        case AttrKind::Numeric:
+            return MFn::kNumericAttribute;
+        case AttrKind::Typed:
+            return MFn::kTypedAttribute;
+        case AttrKind::Compound:
+            return MFn::kCompoundAttribute;
+        case AttrKind::Matrix:
+            return MFn::kMatrixAttribute;
+        case AttrKind::Message:
+            return MFn::kMessageAttribute;
+        case AttrKind::Unit:
+            return MFn::kUnitAttribute;
+        case AttrKind::Enum:
+            return MFn::kEnumAttribute;
     }
     return MFn::kAttribute;
 }
@@ -26,15 +34,19 @@ MFn::Type AttrImpl::apiType() const {
 bool AttrImpl::hasFn(MFn::Type type) const {
     if (type == MFn::kBase || type == MFn::kAttribute || type == apiType()) return true;
     // A numeric compound of children is worked on by both function sets.
-    return kind == AttrKind::Compound && type == MFn::kNumericAttribute && numericType != MFnNumericData::kInvalid;
+    return kind == AttrKind::Compound && type == MFn::kNumericAttribute &&
+           numericType != MFnNumericData::kInvalid;
 }
 
 unsigned AttrImpl::valueCount() const {
     switch (kind) {
         case AttrKind::Unit:
-        case AttrKind::Enum: return 1;
-        case AttrKind::Numeric: return MFnNumericData::valueCount(numericType);
-        default: return 0;
+        case AttrKind::Enum:
+            return 1;
+        case AttrKind::Numeric:
+            return MFnNumericData::valueCount(numericType);
+        default:
+            return 0;
     }
 }
 
@@ -52,19 +64,26 @@ bool AttrImpl::isIntegral() const {
         case MFnNumericData::k2Long:
         case MFnNumericData::k3Long:
         case MFnNumericData::kInt64:
-        case MFnNumericData::kAddr: return true;
-        default: return false;
+        case MFnNumericData::kAddr:
+            return true;
+        default:
+            return false;
     }
 }
 
-double AttrImpl::normalise(double v) const {
+double AttrImpl::normalise(double v, unsigned index) const {
+    if (hasMin && !minimum.empty()) v = std::max(v, minimum[std::min<size_t>(index, minimum.size() - 1)]);
+    if (hasMax && !maximum.empty()) v = std::min(v, maximum[std::min<size_t>(index, maximum.size() - 1)]);
     if (kind == AttrKind::Numeric) {
         switch (numericType) {
-            case MFnNumericData::kBoolean: return v != 0.0 ? 1.0 : 0.0;
+            case MFnNumericData::kBoolean:
+                return v != 0.0 ? 1.0 : 0.0;
             case MFnNumericData::kFloat:
             case MFnNumericData::k2Float:
-            case MFnNumericData::k3Float: return static_cast<double>(static_cast<float>(v));
-            default: break;
+            case MFnNumericData::k3Float:
+                return static_cast<double>(static_cast<float>(v));
+            default:
+                break;
         }
     }
     if (isIntegral()) {

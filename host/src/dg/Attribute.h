@@ -69,9 +69,9 @@ public:
     std::vector<std::shared_ptr<AttrImpl>> chain();
     bool isAncestorOf(const AttrImpl* other) const;
     int childIndex(const AttrImpl* child) const;
-    // Rounds and narrows a number as the attribute stores it (integers rounded, floats narrowed,
-    // booleans 0 or 1).
-    double normalise(double value) const;
+    // Clamps to the hard limits, then rounds and narrows a number as the attribute stores it (integers
+    // rounded, floats narrowed, booleans 0 or 1). `index` is the number's place in a multi-number leaf.
+    double normalise(double value, unsigned index = 0) const;
 };
 
 using AttrPtr = std::shared_ptr<AttrImpl>;

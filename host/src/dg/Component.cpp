@@ -13,9 +13,13 @@ void ComponentImpl::add(int index) {
     if (!has(index)) indices.push_back(index);
 }
 
-void ComponentImpl::remove(int index) { indices.erase(std::remove(indices.begin(), indices.end(), index), indices.end()); }
+void ComponentImpl::remove(int index) {
+    indices.erase(std::remove(indices.begin(), indices.end(), index), indices.end());
+}
 
-bool ComponentImpl::has(int index) const { return std::find(indices.begin(), indices.end(), index) != indices.end(); }
+bool ComponentImpl::has(int index) const {
+    return std::find(indices.begin(), indices.end(), index) != indices.end();
+}
 
 ComponentImpl* componentOf(const MObject& object) {
     if (object.isNull() || !object.hasFn(MFn::kComponent)) return nullptr;
@@ -41,12 +45,17 @@ MFn::Type componentType(const std::string& kind, MFn::Type shapeType) {
 
 const char* componentText(MFn::Type type) {
     switch (type) {
-        case MFn::kMeshVertComponent: return "vtx";
-        case MFn::kMeshEdgeComponent: return "e";
-        case MFn::kMeshPolygonComponent: return "f";
+        case MFn::kMeshVertComponent:
+            return "vtx";
+        case MFn::kMeshEdgeComponent:
+            return "e";
+        case MFn::kMeshPolygonComponent:
+            return "f";
         case MFn::kCurveCVComponent:
-        case MFn::kSurfaceCVComponent: return "cv";
-        default: return "";
+        case MFn::kSurfaceCVComponent:
+            return "cv";
+        default:
+            return "";
     }
 }
 
@@ -65,7 +74,8 @@ int componentCount(NodeImpl* shape, MFn::Type type) {
         int n = countHook()(shape, type);
         if (n >= 0) return n;
     }
-    if (type == MFn::kMeshVertComponent || type == MFn::kCurveCVComponent || type == MFn::kSurfaceCVComponent) {
+    if (type == MFn::kMeshVertComponent || type == MFn::kCurveCVComponent ||
+        type == MFn::kSurfaceCVComponent) {
         MObject data = shapeGeometry(shape, false);
         if (auto* g = dynamic_cast<GeometryData*>(dataOf(data))) return static_cast<int>(g->pointCount());
     }

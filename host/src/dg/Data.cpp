@@ -26,7 +26,9 @@ std::map<int, GeometryFactory>& factories() {
 }
 }  // namespace
 
-void setGeometryFactory(MFnData::Type type, GeometryFactory factory) { factories()[type] = std::move(factory); }
+void setGeometryFactory(MFnData::Type type, GeometryFactory factory) {
+    factories()[type] = std::move(factory);
+}
 
 std::shared_ptr<GeometryData> makeGeometry(MFnData::Type type) {
     auto it = factories().find(type);
@@ -36,29 +38,47 @@ std::shared_ptr<GeometryData> makeGeometry(MFnData::Type type) {
 
 MObject makeDefaultData(MFnData::Type type) {
     switch (type) {
-        case MFnData::kDoubleArray: return MObject(std::make_shared<DoubleArrayData>());
-        case MFnData::kIntArray: return MObject(std::make_shared<IntArrayData>());
-        case MFnData::kPointArray: return MObject(std::make_shared<PointArrayData>());
-        case MFnData::kMatrix: return MObject(std::make_shared<MatrixData>());
-        case MFnData::kString: return MObject(std::make_shared<StringData>());
-        default: return MObject();
+        case MFnData::kDoubleArray:
+            return MObject(std::make_shared<DoubleArrayData>());
+        case MFnData::kIntArray:
+            return MObject(std::make_shared<IntArrayData>());
+        case MFnData::kPointArray:
+            return MObject(std::make_shared<PointArrayData>());
+        case MFnData::kMatrix:
+            return MObject(std::make_shared<MatrixData>());
+        case MFnData::kString:
+            return MObject(std::make_shared<StringData>());
+        default:
+            return MObject();
     }
 }
 
 const char* dataTypeName(MFnData::Type type) {
     switch (type) {
-        case MFnData::kDoubleArray: return "doubleArray";
-        case MFnData::kIntArray: return "Int32Array";
-        case MFnData::kPointArray: return "pointArray";
-        case MFnData::kMatrix: return "matrix";
-        case MFnData::kString: return "string";
-        case MFnData::kMesh: return "mesh";
-        case MFnData::kNurbsCurve: return "nurbsCurve";
-        case MFnData::kNurbsSurface: return "nurbsSurface";
-        case MFnData::kStringArray: return "stringArray";
-        case MFnData::kVectorArray: return "vectorArray";
-        case MFnData::kAny: return "geometry";
-        default: return "data";
+        case MFnData::kDoubleArray:
+            return "doubleArray";
+        case MFnData::kIntArray:
+            return "Int32Array";
+        case MFnData::kPointArray:
+            return "pointArray";
+        case MFnData::kMatrix:
+            return "matrix";
+        case MFnData::kString:
+            return "string";
+        case MFnData::kMesh:
+            return "mesh";
+        case MFnData::kNurbsCurve:
+            return "nurbsCurve";
+        case MFnData::kNurbsSurface:
+            return "nurbsSurface";
+        case MFnData::kStringArray:
+            return "stringArray";
+        case MFnData::kVectorArray:
+            return "vectorArray";
+        case MFnData::kAny:
+            return "geometry";
+        default:
+            return "data";
     }
 }
 

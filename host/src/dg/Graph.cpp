@@ -40,7 +40,9 @@ Path pathOfAttr(const AttrPtr& attr) {
     return p;
 }
 
-bool isArrayLevel(const Path& path) { return !path.empty() && path.back().attr->array && path.back().index < 0; }
+bool isArrayLevel(const Path& path) {
+    return !path.empty() && path.back().attr->array && path.back().index < 0;
+}
 
 bool pathResolved(const Path& path) {
     for (size_t i = 0; i + 1 < path.size(); ++i)
@@ -442,13 +444,15 @@ MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error) {
     NodeImpl* node = p->node.get();
     std::string pname = plug.name().asChar();
     if (!node->alive) return fail(MS::kInvalidParameter, "The node of " + pname + " was deleted.");
-    if (!pathResolved(p->path)) return fail(MS::kInvalidParameter, "The plug " + pname + " has no array index.");
+    if (!pathResolved(p->path))
+        return fail(MS::kInvalidParameter, "The plug " + pname + " has no array index.");
     const AttrImpl& attr = *p->path.back().attr;
     if (!attr.writable) return fail(MS::kFailure, "The attribute '" + pname + "' is not writable.");
     if (isLockedPath(node, p->path)) return fail(MS::kFailure, "The attribute '" + pname + "' is locked.");
     if (underConnectedDestination(node, p->path))
         return fail(MS::kFailure, "The attribute '" + pname + "' has an incoming connection.");
-    if (attr.kind == AttrKind::Message) return fail(MS::kFailure, "The attribute '" + pname + "' holds no value.");
+    if (attr.kind == AttrKind::Message)
+        return fail(MS::kFailure, "The attribute '" + pname + "' holds no value.");
 
     NodePtr keep = p->node;  // the node must outlive its own set path
     MPlug thePlug = plug;

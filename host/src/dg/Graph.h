@@ -76,6 +76,10 @@ void propagateDirty(NodeImpl* node, const Path& path, bool entry, bool markSelf)
 // non-writable plug, and for an unset array index.
 MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error = nullptr);
 
+// Removes an existing array element (removeMultiInstance): its connections are broken, its value goes,
+// the array's dependents become dirty and kAttributeArrayRemoved is sent.
+MStatus removeArrayElement(const MPlug& element, std::string* error = nullptr);
+
 // ---- Generic values, as the scene commands and files read and write them.
 enum class ValueKind { None, Numbers, Matrix, String, Data, Message, Compound, Array };
 ValueKind valueKind(const MPlug& plug);

@@ -58,7 +58,9 @@ MObject MDataHandle::attribute() { return impl_ && impl_->attr ? objectOf(impl_-
 
 bool MDataHandle::asBool() const { return num(impl_) != 0.0; }
 char MDataHandle::asChar() const { return static_cast<char>(static_cast<int>(num(impl_))); }
-unsigned char MDataHandle::asUChar() const { return static_cast<unsigned char>(static_cast<int>(num(impl_))); }
+unsigned char MDataHandle::asUChar() const {
+    return static_cast<unsigned char>(static_cast<int>(num(impl_)));
+}
 short MDataHandle::asShort() const { return static_cast<short>(num(impl_)); }
 int MDataHandle::asInt() const { return static_cast<int>(num(impl_)); }
 float MDataHandle::asFloat() const { return static_cast<float>(num(impl_)); }
@@ -69,7 +71,8 @@ MAngle MDataHandle::asAngle() const { return MAngle(num(impl_), MAngle::internal
 double2& MDataHandle::asDouble2() {
     static double dummy[4] = {0, 0, 0, 0};
     if (!impl_) return *reinterpret_cast<double2*>(dummy);
-    if (impl_->slot && impl_->slot->nums.size() >= 2) return *reinterpret_cast<double2*>(impl_->slot->nums.data());
+    if (impl_->slot && impl_->slot->nums.size() >= 2)
+        return *reinterpret_cast<double2*>(impl_->slot->nums.data());
     impl_->buf[0] = num(impl_, 0);
     impl_->buf[1] = num(impl_, 1);
     return *reinterpret_cast<double2*>(impl_->buf);
@@ -77,7 +80,8 @@ double2& MDataHandle::asDouble2() {
 double3& MDataHandle::asDouble3() {
     static double dummy[4] = {0, 0, 0, 0};
     if (!impl_) return *reinterpret_cast<double3*>(dummy);
-    if (impl_->slot && impl_->slot->nums.size() >= 3) return *reinterpret_cast<double3*>(impl_->slot->nums.data());
+    if (impl_->slot && impl_->slot->nums.size() >= 3)
+        return *reinterpret_cast<double3*>(impl_->slot->nums.data());
     for (unsigned i = 0; i < 3; ++i) impl_->buf[i] = num(impl_, i);
     return *reinterpret_cast<double3*>(impl_->buf);
 }
@@ -173,7 +177,8 @@ MStatus MDataHandle::set(const MObject& data) {
 
 MDataHandle MDataHandle::child(const MObject& attribute) {
     AttrPtr a = attrPtrOf(attribute);
-    if (!impl_ || !impl_->slot || !impl_->attr || !a || impl_->arrayLevel || impl_->attr->childIndex(a.get()) < 0)
+    if (!impl_ || !impl_->slot || !impl_->attr || !a || impl_->arrayLevel ||
+        impl_->attr->childIndex(a.get()) < 0)
         return MDataHandle();
     SlotPtr c = childSlot(*impl_->slot, *a);
     Path p = impl_->path;

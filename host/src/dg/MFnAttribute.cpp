@@ -10,8 +10,8 @@ void setStatus(MStatus* st, MStatus v) {
 }
 }  // namespace
 
-#define KV_ATTR_OR(st, fallback)            \
-    AttrImpl* a = attrOf(object_);          \
+#define KV_ATTR_OR(st, fallback)                             \
+    AttrImpl* a = attrOf(object_);                           \
     setStatus(st, a ? MS::kSuccess : MS::kInvalidParameter); \
     if (!a) return fallback
 
@@ -31,16 +31,16 @@ MObject MFnAttribute::parent(MStatus* st) const {
     return p ? objectOf(p) : MObject();
 }
 
-#define KV_FLAG(getter, setter, field)                  \
-    bool MFnAttribute::getter(MStatus* st) const {      \
-        KV_ATTR_OR(st, false);                          \
-        return a->field;                                \
-    }                                                   \
-    MStatus MFnAttribute::setter(bool state) {          \
-        AttrImpl* a = attrOf(object_);                  \
-        if (!a) return MS::kInvalidParameter;           \
-        a->field = state;                               \
-        return MS::kSuccess;                            \
+#define KV_FLAG(getter, setter, field)             \
+    bool MFnAttribute::getter(MStatus* st) const { \
+        KV_ATTR_OR(st, false);                     \
+        return a->field;                           \
+    }                                              \
+    MStatus MFnAttribute::setter(bool state) {     \
+        AttrImpl* a = attrOf(object_);             \
+        if (!a) return MS::kInvalidParameter;      \
+        a->field = state;                          \
+        return MS::kSuccess;                       \
     }
 KV_FLAG(isReadable, setReadable, readable)
 KV_FLAG(isWritable, setWritable, writable)

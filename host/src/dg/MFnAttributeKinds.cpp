@@ -41,9 +41,11 @@ MFnTypedAttribute::MFnTypedAttribute(const MObject& a, MStatus* st) { setStatus(
 
 MObject MFnTypedAttribute::create(const MString& l, const MString& s, MFnData::Type type, const MObject& def,
                                   MStatus* st) {
-    if (!namesValid(l, s) || type == MFnData::kInvalid || type == MFnData::kLast) return made(object_, nullptr, st);
+    if (!namesValid(l, s) || type == MFnData::kInvalid || type == MFnData::kLast)
+        return made(object_, nullptr, st);
     DataImpl* d = dataOf(def);
-    if (!def.isNull() && (!d || (d->dataType() != type && type != MFnData::kAny))) return made(object_, nullptr, st);
+    if (!def.isNull() && (!d || (d->dataType() != type && type != MFnData::kAny)))
+        return made(object_, nullptr, st);
     AttrPtr a = makeTypedAttr(l.asChar(), s.asChar(), type);
     if (d) a->defaultData = def;
     return made(object_, a, st);

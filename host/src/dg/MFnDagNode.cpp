@@ -13,12 +13,12 @@ void setStatus(MStatus* st, MStatus v) {
 }
 }  // namespace
 
-#define KV_DAG_OR(st, fallback)                                \
-    NodeImpl* n = nodeOf(object_);                             \
-    if (!n || !n->alive || !n->isDag()) {                      \
-        setStatus(st, MS::kInvalidParameter);                  \
-        return fallback;                                       \
-    }                                                          \
+#define KV_DAG_OR(st, fallback)               \
+    NodeImpl* n = nodeOf(object_);            \
+    if (!n || !n->alive || !n->isDag()) {     \
+        setStatus(st, MS::kInvalidParameter); \
+        return fallback;                      \
+    }                                         \
     setStatus(st, MS::kSuccess)
 
 MFnDagNode::MFnDagNode(const MObject& node, MStatus* st) { setStatus(st, setObject(node)); }

@@ -71,9 +71,13 @@ MStatus setN(const MObject& o, std::initializer_list<double> in) {
 }  // namespace
 
 MStatus MFnNumericData::getData(double& a, double& b) const { return getN<double>(object_, {&a, &b}); }
-MStatus MFnNumericData::getData(double& a, double& b, double& c) const { return getN<double>(object_, {&a, &b, &c}); }
+MStatus MFnNumericData::getData(double& a, double& b, double& c) const {
+    return getN<double>(object_, {&a, &b, &c});
+}
 MStatus MFnNumericData::getData(int& a, int& b, int& c) const { return getN<int>(object_, {&a, &b, &c}); }
-MStatus MFnNumericData::getData(float& a, float& b, float& c) const { return getN<float>(object_, {&a, &b, &c}); }
+MStatus MFnNumericData::getData(float& a, float& b, float& c) const {
+    return getN<float>(object_, {&a, &b, &c});
+}
 MStatus MFnNumericData::setData(double a, double b) { return setN(object_, {a, b}); }
 MStatus MFnNumericData::setData(double a, double b, double c) { return setN(object_, {a, b, c}); }
 MStatus MFnNumericData::setData(int a, int b, int c) {
@@ -83,30 +87,30 @@ MStatus MFnNumericData::setData(float a, float b, float c) { return setN(object_
 
 // ---- Arrays, matrix, string
 
-#define KV_VALUE_DATA(Fn, Impl, ValueT)                                          \
-    Fn::Fn(const MObject& object, MStatus* st) {                                 \
+#define KV_VALUE_DATA(Fn, Impl, ValueT)                                                    \
+    Fn::Fn(const MObject& object, MStatus* st) {                                           \
         MStatus s = as<Impl>(object) ? setObject(object) : MStatus(MS::kInvalidParameter); \
-        setStatus(st, s);                                                        \
-    }                                                                            \
-    MObject Fn::create(MStatus* st) { return create(ValueT(), st); }            \
-    MStatus Fn::set(const ValueT& value) {                                       \
-        auto* d = as<Impl>(object_);                                             \
-        if (!d) return MS::kInvalidParameter;                                    \
-        d->KV_FIELD = value;                                                     \
-        return MS::kSuccess;                                                     \
-    }                                                                            \
-    MStatus Fn::copyTo(ValueT& value) const {                                    \
-        auto* d = as<Impl>(object_);                                             \
-        if (!d) return MS::kInvalidParameter;                                    \
-        value = d->KV_FIELD;                                                     \
-        return MS::kSuccess;                                                     \
-    }                                                                            \
-    MObject Fn::create(const ValueT& value, MStatus* st) {                       \
-        auto d = std::make_shared<Impl>();                                       \
-        d->KV_FIELD = value;                                                     \
-        object_ = MObject(d);                                                    \
-        setStatus(st, MS::kSuccess);                                             \
-        return object_;                                                          \
+        setStatus(st, s);                                                                  \
+    }                                                                                      \
+    MObject Fn::create(MStatus* st) { return create(ValueT(), st); }                       \
+    MStatus Fn::set(const ValueT& value) {                                                 \
+        auto* d = as<Impl>(object_);                                                       \
+        if (!d) return MS::kInvalidParameter;                                              \
+        d->KV_FIELD = value;                                                               \
+        return MS::kSuccess;                                                               \
+    }                                                                                      \
+    MStatus Fn::copyTo(ValueT& value) const {                                              \
+        auto* d = as<Impl>(object_);                                                       \
+        if (!d) return MS::kInvalidParameter;                                              \
+        value = d->KV_FIELD;                                                               \
+        return MS::kSuccess;                                                               \
+    }                                                                                      \
+    MObject Fn::create(const ValueT& value, MStatus* st) {                                 \
+        auto d = std::make_shared<Impl>();                                                 \
+        d->KV_FIELD = value;                                                               \
+        object_ = MObject(d);                                                              \
+        setStatus(st, MS::kSuccess);                                                       \
+        return object_;                                                                    \
     }
 
 #define KV_FIELD values
@@ -122,21 +126,21 @@ KV_VALUE_DATA(MFnStringData, StringData, MString)
 #undef KV_FIELD
 #undef KV_VALUE_DATA
 
-#define KV_ARRAY_READS(Fn, Impl, ValueT, ElemT)                                  \
-    ValueT Fn::array(MStatus* st) const {                                        \
-        auto* d = as<Impl>(object_);                                             \
-        setStatus(st, d ? MS::kSuccess : MS::kInvalidParameter);                 \
-        return d ? d->values : ValueT();                                         \
-    }                                                                            \
-    unsigned Fn::length(MStatus* st) const {                                     \
-        auto* d = as<Impl>(object_);                                             \
-        setStatus(st, d ? MS::kSuccess : MS::kInvalidParameter);                 \
-        return d ? d->values.length() : 0;                                       \
-    }                                                                            \
-    ElemT Fn::operator[](unsigned i) const {                                     \
-        auto* d = as<Impl>(object_);                                             \
-        if (!d) throw std::out_of_range(#Fn " on no data");                      \
-        return d->values[i];                                                     \
+#define KV_ARRAY_READS(Fn, Impl, ValueT, ElemT)                  \
+    ValueT Fn::array(MStatus* st) const {                        \
+        auto* d = as<Impl>(object_);                             \
+        setStatus(st, d ? MS::kSuccess : MS::kInvalidParameter); \
+        return d ? d->values : ValueT();                         \
+    }                                                            \
+    unsigned Fn::length(MStatus* st) const {                     \
+        auto* d = as<Impl>(object_);                             \
+        setStatus(st, d ? MS::kSuccess : MS::kInvalidParameter); \
+        return d ? d->values.length() : 0;                       \
+    }                                                            \
+    ElemT Fn::operator[](unsigned i) const {                     \
+        auto* d = as<Impl>(object_);                             \
+        if (!d) throw std::out_of_range(#Fn " on no data");      \
+        return d->values[i];                                     \
     }
 KV_ARRAY_READS(MFnDoubleArrayData, DoubleArrayData, MDoubleArray, double)
 KV_ARRAY_READS(MFnIntArrayData, IntArrayData, MIntArray, int)
@@ -150,7 +154,9 @@ const MMatrix& MFnMatrixData::matrix(MStatus* st) const {
     return d ? d->matrix : identity;
 }
 
-MTransformationMatrix MFnMatrixData::transformation(MStatus* st) const { return MTransformationMatrix(matrix(st)); }
+MTransformationMatrix MFnMatrixData::transformation(MStatus* st) const {
+    return MTransformationMatrix(matrix(st));
+}
 
 MString MFnStringData::string(MStatus* st) const {
     auto* d = as<StringData>(object_);
@@ -160,21 +166,21 @@ MString MFnStringData::string(MStatus* st) const {
 
 // ---- Geometry data shells
 
-#define KV_GEOMETRY_DATA(Fn, ApiType, DataType)                                  \
-    Fn::Fn(const MObject& object, MStatus* st) {                                 \
+#define KV_GEOMETRY_DATA(Fn, ApiType, DataType)                                                      \
+    Fn::Fn(const MObject& object, MStatus* st) {                                                     \
         MStatus s = object.hasFn(MFn::ApiType) ? setObject(object) : MStatus(MS::kInvalidParameter); \
-        setStatus(st, s);                                                        \
-    }                                                                            \
-    MObject Fn::create(MStatus* st) {                                            \
-        auto g = makeGeometry(MFnData::DataType);                                \
-        if (!g) {                                                                \
-            setStatus(st, MS::kNotImplemented);                                  \
-            object_ = MObject();                                                 \
-            return MObject();                                                    \
-        }                                                                        \
-        object_ = MObject(g);                                                    \
-        setStatus(st, MS::kSuccess);                                             \
-        return object_;                                                          \
+        setStatus(st, s);                                                                            \
+    }                                                                                                \
+    MObject Fn::create(MStatus* st) {                                                                \
+        auto g = makeGeometry(MFnData::DataType);                                                    \
+        if (!g) {                                                                                    \
+            setStatus(st, MS::kNotImplemented);                                                      \
+            object_ = MObject();                                                                     \
+            return MObject();                                                                        \
+        }                                                                                            \
+        object_ = MObject(g);                                                                        \
+        setStatus(st, MS::kSuccess);                                                                 \
+        return object_;                                                                              \
     }
 KV_GEOMETRY_DATA(MFnMeshData, kMeshData, kMesh)
 KV_GEOMETRY_DATA(MFnNurbsCurveData, kNurbsCurveData, kNurbsCurve)

@@ -22,12 +22,12 @@ void collect(const AttrPtr& a, std::vector<AttrPtr>& out) {
 
 }  // namespace
 
-#define KV_NODE_OR(st, fallback)                               \
-    NodeImpl* n = nodeOf(object_);                             \
-    if (!n || !n->alive) {                                     \
-        setStatus(st, MS::kInvalidParameter);                  \
-        return fallback;                                       \
-    }                                                          \
+#define KV_NODE_OR(st, fallback)              \
+    NodeImpl* n = nodeOf(object_);            \
+    if (!n || !n->alive) {                    \
+        setStatus(st, MS::kInvalidParameter); \
+        return fallback;                      \
+    }                                         \
     setStatus(st, MS::kSuccess)
 
 MFnDependencyNode::MFnDependencyNode(const MObject& node, MStatus* st) { setStatus(st, setObject(node)); }
@@ -141,7 +141,9 @@ MPlug MFnDependencyNode::findPlug(const MString& attrName, bool, MStatus* st) co
     return makePlug(n, p);
 }
 
-MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* st) const { return findPlug(attrName, false, st); }
+MPlug MFnDependencyNode::findPlug(const MString& attrName, MStatus* st) const {
+    return findPlug(attrName, false, st);
+}
 
 MPlug MFnDependencyNode::findPlug(const MObject& attribute, bool, MStatus* st) const {
     KV_NODE_OR(st, MPlug());
@@ -153,7 +155,9 @@ MPlug MFnDependencyNode::findPlug(const MObject& attribute, bool, MStatus* st) c
     return makePlug(n, pathOfAttr(a));
 }
 
-MPlug MFnDependencyNode::findPlug(const MObject& attribute, MStatus* st) const { return findPlug(attribute, false, st); }
+MPlug MFnDependencyNode::findPlug(const MObject& attribute, MStatus* st) const {
+    return findPlug(attribute, false, st);
+}
 
 MStatus MFnDependencyNode::addAttribute(const MObject& attribute) {
     NodeImpl* n = nodeOf(object_);
@@ -183,10 +187,12 @@ MStatus MFnDependencyNode::removeAttribute(const MObject& attribute) {
     if (it == n->dynamicAttrs.end()) return MS::kFailure;
     Path top = pathOfAttr(a);
     notifyAttributeChanged(n->object(), MNodeMessage::kAttributeRemoved, makePlug(n, top), MPlug());
-    for (auto conns = connectionsOf(n, true, true); const auto& [s, d] : conns) {
+    auto conns = connectionsOf(n, true, true);
+    for (const auto& [s, d] : conns) {
         const PlugImpl* ps = plugOf(s);
         const PlugImpl* pd = plugOf(d);
-        if ((ps->node.get() == n && pathsOverlap(ps->path, top)) || (pd->node.get() == n && pathsOverlap(pd->path, top)))
+        if ((ps->node.get() == n && pathsOverlap(ps->path, top)) ||
+            (pd->node.get() == n && pathsOverlap(pd->path, top)))
             disconnect(s, d);
     }
     std::vector<AttrPtr> all;

@@ -17,7 +17,8 @@ bool namesValid(const MString& l, const MString& s) {
 
 AttrImpl* leafOrCompound(const MObject& o) {
     AttrImpl* a = attrOf(o);
-    if (!a || (a->kind != AttrKind::Numeric && a->kind != AttrKind::Compound && a->kind != AttrKind::Unit)) return nullptr;
+    if (!a || (a->kind != AttrKind::Numeric && a->kind != AttrKind::Compound && a->kind != AttrKind::Unit))
+        return nullptr;
     return a;
 }
 
@@ -42,21 +43,28 @@ MStatus setDefaults(const MObject& o, std::vector<double> v) {
 unsigned MFnNumericData::valueCount(Type type) {
     switch (type) {
         case kInvalid:
-        case kLast: return 0;
+        case kLast:
+            return 0;
         case k2Short:
         case k2Long:
         case k2Float:
-        case k2Double: return 2;
+        case k2Double:
+            return 2;
         case k3Short:
         case k3Long:
         case k3Float:
-        case k3Double: return 3;
-        case k4Double: return 4;
-        default: return 1;
+        case k3Double:
+            return 3;
+        case k4Double:
+            return 4;
+        default:
+            return 1;
     }
 }
 
-MFnNumericAttribute::MFnNumericAttribute(const MObject& attribute, MStatus* st) { setStatus(st, setObject(attribute)); }
+MFnNumericAttribute::MFnNumericAttribute(const MObject& attribute, MStatus* st) {
+    setStatus(st, setObject(attribute));
+}
 
 MObject MFnNumericAttribute::create(const MString& l, const MString& s, MFnNumericData::Type type, double def,
                                     MStatus* st) {
@@ -140,7 +148,9 @@ MStatus MFnNumericAttribute::setDefault(int v) { return setDefaults(object_, {st
 MStatus MFnNumericAttribute::setDefault(float v) { return setDefaults(object_, {static_cast<double>(v)}); }
 MStatus MFnNumericAttribute::setDefault(double v) { return setDefaults(object_, {v}); }
 MStatus MFnNumericAttribute::setDefault(double a, double b) { return setDefaults(object_, {a, b}); }
-MStatus MFnNumericAttribute::setDefault(double a, double b, double c) { return setDefaults(object_, {a, b, c}); }
+MStatus MFnNumericAttribute::setDefault(double a, double b, double c) {
+    return setDefaults(object_, {a, b, c});
+}
 
 MStatus MFnNumericAttribute::getDefault(double& v) const {
     AttrImpl* a = leafOrCompound(object_);
@@ -166,11 +176,11 @@ MStatus MFnNumericAttribute::getDefault(double& x, double& y, double& z) const {
     return MS::kSuccess;
 }
 
-#define KV_HAS(name, field)                                          \
-    bool MFnNumericAttribute::name(MStatus* st) const {              \
-        AttrImpl* a = leafOrCompound(object_);                       \
-        setStatus(st, a ? MS::kSuccess : MS::kInvalidParameter);     \
-        return a && a->field;                                        \
+#define KV_HAS(name, field)                                      \
+    bool MFnNumericAttribute::name(MStatus* st) const {          \
+        AttrImpl* a = leafOrCompound(object_);                   \
+        setStatus(st, a ? MS::kSuccess : MS::kInvalidParameter); \
+        return a && a->field;                                    \
     }
 KV_HAS(hasMin, hasMin)
 KV_HAS(hasMax, hasMax)

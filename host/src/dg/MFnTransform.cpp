@@ -34,7 +34,9 @@ MEulerRotation::RotationOrder orderOf(const MObject& node) {
 MFnTransform::MFnTransform(const MObject& node, MStatus* st) { setStatus(st, setObject(node)); }
 MFnTransform::MFnTransform(const MDagPath& path, MStatus* st) { setStatus(st, MFnDagNode::setObject(path)); }
 
-MObject MFnTransform::create(const MObject& parent, MStatus* st) { return MFnDagNode::create("transform", parent, st); }
+MObject MFnTransform::create(const MObject& parent, MStatus* st) {
+    return MFnDagNode::create("transform", parent, st);
+}
 
 MTransformationMatrix MFnTransform::transformation(MStatus* st) const {
     if (!hasObj(MFn::kTransform)) {
@@ -159,7 +161,8 @@ MTransformationMatrix::RotationOrder MFnTransform::rotationOrder(MStatus* st) co
 
 MStatus MFnTransform::setRotationOrder(MTransformationMatrix::RotationOrder order, bool reorder) {
     if (!hasObj(MFn::kTransform)) return MS::kInvalidParameter;
-    if (order <= MTransformationMatrix::kInvalid || order >= MTransformationMatrix::kLast) return MS::kInvalidParameter;
+    if (order <= MTransformationMatrix::kInvalid || order >= MTransformationMatrix::kLast)
+        return MS::kInvalidParameter;
     auto o = static_cast<MEulerRotation::RotationOrder>(static_cast<int>(order) - 1);
     MEulerRotation e;
     getRotation(e);

@@ -50,9 +50,15 @@ MStatus MGlobal::setActiveSelectionList(const MSelectionList& list, ListAdjustme
             sel = copy;
             break;
         }
-        case kXORWithList: sel.merge(list, MSelectionList::kXORWithList); break;
-        case kAddToList: sel.merge(list, MSelectionList::kMergeNormal); break;
-        case kRemoveFromList: sel.merge(list, MSelectionList::kRemoveFromList); break;
+        case kXORWithList:
+            sel.merge(list, MSelectionList::kXORWithList);
+            break;
+        case kAddToList:
+            sel.merge(list, MSelectionList::kMergeNormal);
+            break;
+        case kRemoveFromList:
+            sel.merge(list, MSelectionList::kRemoveFromList);
+            break;
     }
     notifySelectionChanged();
     return MS::kSuccess;

@@ -16,10 +16,14 @@ void setStatus(MStatus* st, MStatus v) {
 
 MFn::Type pointComponentType(const GeometryData& g) {
     switch (g.dataType()) {
-        case MFnData::kMesh: return MFn::kMeshVertComponent;
-        case MFnData::kNurbsCurve: return MFn::kCurveCVComponent;
-        case MFnData::kNurbsSurface: return MFn::kSurfaceCVComponent;
-        default: return MFn::kSingleIndexedComponent;
+        case MFnData::kMesh:
+            return MFn::kMeshVertComponent;
+        case MFnData::kNurbsCurve:
+            return MFn::kCurveCVComponent;
+        case MFnData::kNurbsSurface:
+            return MFn::kSurfaceCVComponent;
+        default:
+            return MFn::kSingleIndexedComponent;
     }
 }
 
@@ -134,7 +138,8 @@ MStatus MItGeometry::allPositions(MPointArray& points, MSpace::Space space) {
 MStatus MItGeometry::setAllPositions(const MPointArray& points, MSpace::Space space) {
     if (!geometry_ || points.length() != indices_.size()) return MS::kInvalidParameter;
     MMatrix m = space == MSpace::kWorld && onShape_ ? path_.inclusiveMatrixInverse() : MMatrix();
-    for (unsigned k = 0; k < indices_.size(); ++k) geometry_->setPoint(static_cast<unsigned>(indices_[k]), points[k] * m);
+    for (unsigned k = 0; k < indices_.size(); ++k)
+        geometry_->setPoint(static_cast<unsigned>(indices_[k]), points[k] * m);
     return commit();
 }
 

@@ -16,7 +16,8 @@ void MItSelectionList::skip() {
     const auto& items = list_.items();
     while (index_ < items.size()) {
         const auto& it = items[index_];
-        bool match = it.component.isNull() ? it.node.hasFn(filter_) : it.component.hasFn(filter_) || it.node.hasFn(filter_);
+        bool match = it.component.isNull() ? it.node.hasFn(filter_)
+                                           : it.component.hasFn(filter_) || it.node.hasFn(filter_);
         if (match) break;
         ++index_;
     }
@@ -40,11 +41,15 @@ MStatus MItSelectionList::reset() {
     return MS::kSuccess;
 }
 
-MStatus MItSelectionList::getDagPath(MDagPath& path, MObject& component) { return list_.getDagPath(index_, path, component); }
+MStatus MItSelectionList::getDagPath(MDagPath& path, MObject& component) {
+    return list_.getDagPath(index_, path, component);
+}
 MStatus MItSelectionList::getDagPath(MDagPath& path) { return list_.getDagPath(index_, path); }
 MStatus MItSelectionList::getDependNode(MObject& node) { return list_.getDependNode(index_, node); }
 MStatus MItSelectionList::getPlug(MPlug& plug) { return list_.getPlug(index_, plug); }
-MStatus MItSelectionList::getStrings(MStringArray& strings) { return list_.getSelectionStrings(index_, strings); }
+MStatus MItSelectionList::getStrings(MStringArray& strings) {
+    return list_.getSelectionStrings(index_, strings);
+}
 
 MItSelectionList::selItemType MItSelectionList::itemType(MStatus* st) {
     if (st) *st = MS::kSuccess;

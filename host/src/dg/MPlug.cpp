@@ -1,5 +1,6 @@
 #include <maya/MFnNumericData.h>
 #include <maya/MIntArray.h>
+#include <maya/MNodeMessage.h>
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 #include <maya/MPxNode.h>
@@ -8,6 +9,7 @@
 
 #include "dg/Data.h"
 #include "dg/Graph.h"
+#include "dg/Notify.h"
 #include "dg/Scene.h"
 
 using namespace hostsim::dg;
@@ -92,8 +94,8 @@ MString MPlug::name(MStatus* st) const {
     return MString(n.c_str());
 }
 
-MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool useFullAttributePath, bool useLongNames,
-                           MStatus* st) const {
+MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool useFullAttributePath,
+                           bool useLongNames, MStatus* st) const {
     const PlugImpl* p = plugOf(*this);
     setStatus(st, p ? MS::kSuccess : MS::kInvalidParameter);
     if (!p) return MString();
@@ -127,9 +129,7 @@ bool MPlug::isDynamic(MStatus* st) const {
     return p && p->path.front().attr->dynamic;
 }
 
-bool MPlug::isNetworked(MStatus* st) const {
-    return isConnected(st);
-}
+bool MPlug::isNetworked(MStatus* st) const { return isConnected(st); }
 
 bool MPlug::isKeyable(MStatus* st) const {
     const PlugImpl* p = live(*this, st);
@@ -167,7 +167,11 @@ MStatus MPlug::setLocked(bool locked) {
     MStatus st;
     SlotPtr s = ensureSlot(p->node.get(), p->path, &st);
     if (!s) return st;
+    if (s->locked == locked) return MS::kSuccess;
     s->locked = locked;
+    notifyAttributeChanged(p->node->object(),
+                           locked ? MNodeMessage::kAttributeLocked : MNodeMessage::kAttributeUnlocked, *this,
+                           MPlug());
     return MS::kSuccess;
 }
 
@@ -403,12 +407,12 @@ MStatus MPlug::getValue(MAngle& v, MDGContext&) const {
     return st;
 }
 
-#define KV_PLUG_AS(T, name, init)                              \
-    T MPlug::name(MDGContext& ctx, MStatus* st) const {        \
-        T v = init;                                            \
-        MStatus s = getValue(v, ctx);                          \
-        setStatus(st, s);                                      \
-        return v;                                              \
+#define KV_PLUG_AS(T, name, init)                       \
+    T MPlug::name(MDGContext& ctx, MStatus* st) const { \
+        T v = init;                                     \
+        MStatus s = getValue(v, ctx);                   \
+        setStatus(st, s);                               \
+        return v;                                       \
     }
 KV_PLUG_AS(bool, asBool, false)
 KV_PLUG_AS(char, asChar, 0)

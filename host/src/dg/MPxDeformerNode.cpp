@@ -18,14 +18,17 @@ MObject MPxDeformerNode::weights;
 MPxDeformerNode::MPxDeformerNode() = default;
 MPxDeformerNode::~MPxDeformerNode() = default;
 
-MStatus MPxDeformerNode::deform(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int) { return MS::kSuccess; }
+MStatus MPxDeformerNode::deform(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int) {
+    return MS::kSuccess;
+}
 
 namespace {
 
 // The world matrix of the shape whose geometry arrives at input[index].inputGeometry (identity when the
 // geometry does not come from a DAG node).
 MMatrix inputWorldMatrix(NodeImpl* node, unsigned index) {
-    Path p{{attrPtrOf(MPxDeformerNode::input), static_cast<int>(index)}, {attrPtrOf(MPxDeformerNode::inputGeom), -1}};
+    Path p{{attrPtrOf(MPxDeformerNode::input), static_cast<int>(index)},
+           {attrPtrOf(MPxDeformerNode::inputGeom), -1}};
     for (const auto& c : node->incoming) {
         if (!pathIsPrefix(c->dst, p)) continue;
         if (!c->srcNode->isDag()) break;
@@ -48,7 +51,8 @@ MStatus MPxDeformerNode::compute(const MPlug& plug, MDataBlock& block) {
         indices.push_back(static_cast<unsigned>(p->path[0].index));
     } else {
         MArrayDataHandle in = block.inputArrayValue(input);
-        for (unsigned i = 0, n = in.elementCount(); i < n; ++i, in.next()) indices.push_back(in.elementIndex());
+        for (unsigned i = 0, n = in.elementCount(); i < n; ++i, in.next())
+            indices.push_back(in.elementIndex());
     }
     MStatus result = MS::kSuccess;
     for (unsigned index : indices) {
@@ -78,7 +82,8 @@ MStatus MPxDeformerNode::compute(const MPlug& plug, MDataBlock& block) {
 float MPxDeformerNode::weightValue(MDataBlock&, unsigned multiIndex, unsigned wtIndex) {
     NodeImpl* node = hostNode();
     if (!node) return 1.0f;
-    Path p{{attrPtrOf(weightList), static_cast<int>(multiIndex)}, {attrPtrOf(weights), static_cast<int>(wtIndex)}};
+    Path p{{attrPtrOf(weightList), static_cast<int>(multiIndex)},
+           {attrPtrOf(weights), static_cast<int>(wtIndex)}};
     evaluate(node, p);
     SlotPtr s = findSlot(node, p);
     if (!s || s->nums.empty()) return 1.0f;

@@ -50,7 +50,9 @@ MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isA
     TypeInfo* t = initialisingType();
     AttrPtr w = attrPtrOf(whenChanges), a = attrPtrOf(isAffected);
     if (!t || !w || !a) return MS::kFailure;
-    auto known = [t](const AttrPtr& x) { return t->byName.count(x->longName) && t->byName[x->longName] == x.get(); };
+    auto known = [t](const AttrPtr& x) {
+        return t->byName.count(x->longName) && t->byName[x->longName] == x.get();
+    };
     if (!known(w) || !known(a)) return MS::kInvalidParameter;
     return addTypeAffects(*t, w, a);
 }

@@ -24,7 +24,8 @@ MPxTransformationMatrix* MPxTransform::createTransformationMatrix() { return new
 MStatus MPxTransform::compute(const MPlug& plug, MDataBlock& block) {
     const PlugImpl* p = plugOf(plug);
     NodeImpl* node = hostNode();
-    if (!p || !node || p->path.size() != 1 || !isDagMatrixAttr(p->path[0].attr.get())) return MS::kUnknownParameter;
+    if (!p || !node || p->path.size() != 1 || !isDagMatrixAttr(p->path[0].attr.get()))
+        return MS::kUnknownParameter;
 
     MVector t = block.inputValue(translate).asVector();
     MVector r = block.inputValue(rotate).asVector();
@@ -33,7 +34,8 @@ MStatus MPxTransform::compute(const MPlug& plug, MDataBlock& block) {
     if (order < 0 || order > 5) order = 0;
     // The limits run once per computation of the matrix outputs.
     t = applyTranslationLimits(t, block);
-    MEulerRotation e = applyRotationLimits(MEulerRotation(r.x, r.y, r.z, static_cast<MEulerRotation::RotationOrder>(order)), block);
+    MEulerRotation e = applyRotationLimits(
+        MEulerRotation(r.x, r.y, r.z, static_cast<MEulerRotation::RotationOrder>(order)), block);
     s = applyScaleLimits(s, block);
     if (!node->alive) return MS::kSuccess;
     MPxTransformationMatrix* m = baseTransformationMatrix;
@@ -49,7 +51,8 @@ MStatus MPxTransform::compute(const MPlug& plug, MDataBlock& block) {
 MStatus MPxTransform::validateAndSetValue(const MPlug& plug, const MDataHandle& handle, const MDGContext&) {
     const PlugImpl* p = plugOf(plug);
     NodeImpl* node = hostNode();
-    if (!p || !node || p->node.get() != node || !handle.impl() || !handle.impl()->slot) return MS::kInvalidParameter;
+    if (!p || !node || p->node.get() != node || !handle.impl() || !handle.impl()->slot)
+        return MS::kInvalidParameter;
     SlotPtr dst = ensureSlot(node, p->path);
     if (!dst) return MS::kInvalidParameter;
     copySlot(*p->path.back().attr, *handle.impl()->slot, *p->path.back().attr, *dst, isArrayLevel(p->path));
@@ -95,7 +98,8 @@ MStatus storeTriple(MPxTransform& self, const MObject& attr, const MVector& v) {
 
 }  // namespace
 
-MStatus MPxTransform::checkAndSetTranslation(MDataBlock& block, const MPlug&, const MVector& t, MSpace::Space) {
+MStatus MPxTransform::checkAndSetTranslation(MDataBlock& block, const MPlug&, const MVector& t,
+                                             MSpace::Space) {
     MStatus st;
     MVector limited = applyTranslationLimits(t, block, &st);
     MStatus s = storeTriple(*this, translate, limited);
@@ -103,7 +107,8 @@ MStatus MPxTransform::checkAndSetTranslation(MDataBlock& block, const MPlug&, co
     return dirtyMatrix();
 }
 
-MStatus MPxTransform::checkAndSetRotation(MDataBlock& block, const MPlug&, const MEulerRotation& r, MSpace::Space) {
+MStatus MPxTransform::checkAndSetRotation(MDataBlock& block, const MPlug&, const MEulerRotation& r,
+                                          MSpace::Space) {
     MStatus st;
     MEulerRotation limited = applyRotationLimits(r, block, &st);
     MStatus s = storeTriple(*this, rotate, MVector(limited.x, limited.y, limited.z));
@@ -168,7 +173,9 @@ MMatrix MPxTransform::getMatrix(const MDGContext&, MStatus* st) {
     return md ? md->matrix : MMatrix();
 }
 
-MMatrix MPxTransform::getMatrixInverse(const MDGContext& ctx, MStatus* st) { return getMatrix(ctx, st).inverse(); }
+MMatrix MPxTransform::getMatrixInverse(const MDGContext& ctx, MStatus* st) {
+    return getMatrix(ctx, st).inverse();
+}
 
 MStatus MPxTransform::mustCallValidateAndSet(MObject& attribute) {
     TypeInfo* t = initialisingType();

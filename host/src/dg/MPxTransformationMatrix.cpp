@@ -106,7 +106,8 @@ MTransformationMatrix::RotationOrder MPxTransformationMatrix::rotationOrder(MSta
 }
 
 MStatus MPxTransformationMatrix::setRotationOrder(MTransformationMatrix::RotationOrder order, bool preserve) {
-    if (order <= MTransformationMatrix::kInvalid || order >= MTransformationMatrix::kLast) return MS::kInvalidParameter;
+    if (order <= MTransformationMatrix::kInvalid || order >= MTransformationMatrix::kLast)
+        return MS::kInvalidParameter;
     auto o = static_cast<MEulerRotation::RotationOrder>(static_cast<int>(order) - 1);
     if (preserve)
         rotationValue = rotationValue.reorder(o);

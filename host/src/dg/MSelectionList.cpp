@@ -59,11 +59,13 @@ MStatus parseComponentText(NodeImpl* shape, const std::string& text, MObject& co
         if (colon == std::string::npos) {
             if (!parseIndex(inside, lo)) return fail("Invalid component '" + text + "'.");
             hi = lo;
-        } else if (!parseIndex(inside.substr(0, colon), lo) || !parseIndex(inside.substr(colon + 1), hi) || hi < lo) {
+        } else if (!parseIndex(inside.substr(0, colon), lo) || !parseIndex(inside.substr(colon + 1), hi) ||
+                   hi < lo) {
             return fail("Invalid component '" + text + "'.");
         }
     }
-    if (count >= 0 && hi >= count) return fail("The component '" + text + "' of '" + shape->name + "' does not exist.");
+    if (count >= 0 && hi >= count)
+        return fail("The component '" + text + "' of '" + shape->name + "' does not exist.");
     std::vector<int> idx;
     for (long i = lo; i <= hi; ++i) idx.push_back(static_cast<int>(i));
     component = makeComponent(type, idx);
@@ -203,8 +205,8 @@ MStatus MSelectionList::clear() {
 namespace {
 
 // Removes (remove) or toggles the other item's content in the list.
-void subtractOrToggle(std::vector<MSelectionList::Item>& items, const MSelectionList::Item& other, bool toggle,
-                      std::vector<MSelectionList::Item>& toAppend) {
+void subtractOrToggle(std::vector<MSelectionList::Item>& items, const MSelectionList::Item& other,
+                      bool toggle, std::vector<MSelectionList::Item>& toAppend) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (!sameItem(items[i], other)) continue;
         if (other.component.isNull()) {

@@ -16,9 +16,12 @@ NodeImpl::~NodeImpl() {
 MFn::Type NodeImpl::apiType() const {
     if (type->desc.stock && type->desc.apiType != MFn::kInvalid) return type->desc.apiType;
     switch (type->desc.kind) {
-        case NodeKind::Deformer: return MFn::kPluginDeformerNode;
-        case NodeKind::Transform: return MFn::kPluginTransformNode;
-        default: return MFn::kPluginDependNode;
+        case NodeKind::Deformer:
+            return MFn::kPluginDeformerNode;
+        case NodeKind::Transform:
+            return MFn::kPluginTransformNode;
+        default:
+            return MFn::kPluginDependNode;
     }
 }
 

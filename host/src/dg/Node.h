@@ -40,7 +40,7 @@ Path pathOfAttr(const AttrPtr& attr);
 // What a registered type knows: its attributes (inherited ones first), names and relations.
 struct TypeInfo {
     NodeTypeDesc desc;
-    std::vector<AttrPtr> attrs;                          // every attribute, children included
+    std::vector<AttrPtr> attrs;                         // every attribute, children included
     std::unordered_map<std::string, AttrImpl*> byName;  // long and short names
     std::unordered_map<const AttrImpl*, std::vector<AttrPtr>> affects;
     std::unordered_set<const AttrImpl*> validateAndSet;
@@ -83,7 +83,7 @@ public:
     std::unordered_map<std::string, AttrImpl*> dynamicByName;
     std::vector<std::shared_ptr<Connection>> incoming;  // this node is the destination
     std::vector<std::shared_ptr<Connection>> outgoing;  // this node is the source
-    MPxTransformationMatrix* xform = nullptr;            // owned; transforms only
+    MPxTransformationMatrix* xform = nullptr;           // owned; transforms only
     // Plugs being computed, so that a compute reading its own output gets the stored value.
     std::vector<Path> computing;
     int settingDepth = 0;

@@ -21,7 +21,7 @@ struct NodeTypeDesc {
     MInitializeFunction initialize = nullptr;
     NodeKind kind = NodeKind::Depend;
     MCreateXformMatrixFunction xformCreator = nullptr;  // transforms only
-    MTypeId xformId;                                   // transforms only
+    MTypeId xformId;                                    // transforms only
     std::string classification;
     std::string owner;  // the plug-in that registered it; empty for stock types
     // Stock types only: the object type their nodes report (plug-in types report kPluginDependNode,

@@ -14,7 +14,8 @@ namespace hostsim::dg {
 // of a connection (plug = this node's end, other = the other end; kOtherPlugSet always, and
 // kIncomingDirection on the destination's side); kAttributeAdded / kAttributeRemoved for dynamic
 // attributes. Evaluation sends none.
-using AttributeChangedHook = std::function<void(const MObject& node, int message, const MPlug& plug, const MPlug& other)>;
+using AttributeChangedHook =
+    std::function<void(const MObject& node, int message, const MPlug& plug, const MPlug& other)>;
 void setAttributeChangedHook(AttributeChangedHook hook);
 void notifyAttributeChanged(const MObject& node, int message, const MPlug& plug, const MPlug& other);
 

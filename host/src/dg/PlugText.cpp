@@ -66,7 +66,8 @@ MStatus parseAttrPath(NodeImpl* node, const std::string& text, Path& path, std::
         if (seg.empty() || !parseSegment(seg, name, idx) || idx.size() > 1)
             return fail("Invalid attribute name '" + text + "' on node '" + node->name + "'.");
         AttrPtr a;
-        if (!out.empty() && out.back().attr->kind == AttrKind::Compound) a = findChildAttr(*out.back().attr, name);
+        if (!out.empty() && out.back().attr->kind == AttrKind::Compound)
+            a = findChildAttr(*out.back().attr, name);
         if (!a && out.empty()) {
             a = node->findAttrPtr(name);
             if (a)
@@ -76,7 +77,8 @@ MStatus parseAttrPath(NodeImpl* node, const std::string& text, Path& path, std::
         if (!a) return fail("No attribute '" + name + "' on node '" + node->name + "'.");
         int index = -1;
         if (!idx.empty()) {
-            if (!a->array) return fail("The attribute '" + name + "' of node '" + node->name + "' is not an array.");
+            if (!a->array)
+                return fail("The attribute '" + name + "' of node '" + node->name + "' is not an array.");
             index = static_cast<int>(idx[0]);
         }
         out.push_back({a, index});

@@ -92,7 +92,8 @@ bool validNodeName(const std::string& name) {
     size_t start = name[0] == ':' ? 1 : 0;
     while (true) {
         size_t c = name.find(':', start);
-        if (!validPart(name.substr(start, c == std::string::npos ? std::string::npos : c - start))) return false;
+        if (!validPart(name.substr(start, c == std::string::npos ? std::string::npos : c - start)))
+            return false;
         if (c == std::string::npos) return true;
         start = c + 1;
     }
@@ -103,8 +104,8 @@ std::string stripNamespace(const std::string& name) {
     return c == std::string::npos ? name : name.substr(c + 1);
 }
 
-NodePtr createNode(const std::string& typeName, const std::string& requested, NodeImpl* parent, MStatus* status,
-                   std::string* error) {
+NodePtr createNode(const std::string& typeName, const std::string& requested, NodeImpl* parent,
+                   MStatus* status, std::string* error) {
     auto fail = [&](MStatus st, const std::string& m) {
         if (status) *status = st;
         if (error) *error = m;
@@ -117,11 +118,14 @@ NodePtr createNode(const std::string& typeName, const std::string& requested, No
     if (!name.empty() && name[0] == ':') name = name.substr(1);
     std::string bare = name;
     while (!bare.empty() && bare.back() == '#') bare.pop_back();
-    if (!name.empty() && !validNodeName(bare.empty() ? "x" : bare)) return fail(MS::kInvalidParameter, "Invalid name '" + requested + "'.");
+    if (!name.empty() && !validNodeName(bare.empty() ? "x" : bare))
+        return fail(MS::kInvalidParameter, "Invalid name '" + requested + "'.");
     if (parent && !parent->alive) return fail(MS::kInvalidParameter, "The parent was deleted.");
-    if (parent && !t->dag) return fail(MS::kInvalidParameter, "A node of type " + typeName + " cannot have a parent.");
+    if (parent && !t->dag)
+        return fail(MS::kInvalidParameter, "A node of type " + typeName + " cannot have a parent.");
     if (parent && (!parent->isDag() || parent->isShape()))
-        return fail(MS::kInvalidParameter, "'" + parent->name + "' cannot be a parent: it is not a transform.");
+        return fail(MS::kInvalidParameter,
+                    "'" + parent->name + "' cannot be a parent: it is not a transform.");
 
     NodePtr autoParent;
     if (t->shape && !parent) {
@@ -234,8 +238,10 @@ MStatus reparentNode(NodeImpl* node, NodeImpl* newParent, std::string* error) {
     if (!node || !node->alive || !node->isDag()) return fail("Only DAG nodes can be parented.");
     if (newParent == node->parent) return MS::kSuccess;
     if (newParent && (!newParent->alive || !newParent->isDag() || newParent->isShape()))
-        return fail("'" + (newParent ? newParent->name : std::string()) + "' cannot be a parent: it is not a transform.");
-    if (!newParent && node->isShape()) return fail("The shape '" + node->name + "' needs a transform parent.");
+        return fail("'" + (newParent ? newParent->name : std::string()) +
+                    "' cannot be a parent: it is not a transform.");
+    if (!newParent && node->isShape())
+        return fail("The shape '" + node->name + "' needs a transform parent.");
     for (NodeImpl* p = newParent; p; p = p->parent)
         if (p == node) return fail("Cannot parent '" + node->name + "' under itself or its descendant.");
     detach(node);

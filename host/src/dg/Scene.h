@@ -13,7 +13,7 @@
 namespace hostsim::dg {
 
 struct SceneState {
-    std::vector<NodePtr> nodes;                                   // creation order
+    std::vector<NodePtr> nodes;                                      // creation order
     std::unordered_map<std::string, std::vector<NodeImpl*>> byName;  // by node name (namespace included)
     uint64_t nextSerial = 1;
 };
@@ -23,8 +23,8 @@ SceneState& scene();
 // free number ("a" -> "a1", "a1" -> "a2"); a trailing "#" is replaced by a number. A shape without a
 // parent gets a new transform. Fails with a message for an unknown type, a bad name, a parent that is
 // not a transform, a creator that returns nothing.
-NodePtr createNode(const std::string& typeName, const std::string& name, NodeImpl* parent, MStatus* status = nullptr,
-                   std::string* error = nullptr);
+NodePtr createNode(const std::string& typeName, const std::string& name, NodeImpl* parent,
+                   MStatus* status = nullptr, std::string* error = nullptr);
 // Deletes the node (and its DAG children): messages, disconnection, then the destructor.
 MStatus deleteNode(NodeImpl* node);
 // Deletes every node, children before parents, newest first.

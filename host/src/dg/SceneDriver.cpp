@@ -42,7 +42,9 @@ MStatus connect(const MPlug& src, const MPlug& dst, bool force, std::string* err
     return dg::connect(src, dst, force, error);
 }
 
-MStatus disconnect(const MPlug& src, const MPlug& dst, std::string* error) { return dg::disconnect(src, dst, error); }
+MStatus disconnect(const MPlug& src, const MPlug& dst, std::string* error) {
+    return dg::disconnect(src, dst, error);
+}
 
 std::vector<MObject> nodes() {
     std::vector<MObject> out;

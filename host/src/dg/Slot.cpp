@@ -44,7 +44,8 @@ void copyInstance(const AttrImpl& sa, const Slot& s, const AttrImpl& da, Slot& d
                 if (cs && !cs->nums.empty()) v.push_back(cs->nums[0]);
             }
         d.nums.assign(da.valueCount(), 0.0);
-        for (size_t i = 0; i < d.nums.size() && i < v.size(); ++i) d.nums[i] = da.normalise(v[i]);
+        for (size_t i = 0; i < d.nums.size() && i < v.size(); ++i)
+            d.nums[i] = da.normalise(v[i], static_cast<unsigned>(i));
         d.data = MObject();
         return;
     }

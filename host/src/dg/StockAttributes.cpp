@@ -66,8 +66,9 @@ AttrPtr P(const MObject& o) { return attrPtrOf(o); }
 AttrPtr triple(const std::string& l, const std::string& s, UnitKind unit, MFnNumericData::Type t, double def,
                MObject& x, MObject& y, MObject& z) {
     auto mk = [&](const char* suffix) {
-        AttrPtr c = unit == UnitKind::None ? makeNumericAttr(l + suffix, s + char(std::tolower(suffix[0])), t, def)
-                                           : makeUnitAttr(l + suffix, s + char(std::tolower(suffix[0])), unit, def);
+        AttrPtr c = unit == UnitKind::None
+                        ? makeNumericAttr(l + suffix, s + char(std::tolower(suffix[0])), t, def)
+                        : makeUnitAttr(l + suffix, s + char(std::tolower(suffix[0])), unit, def);
         c->keyable = true;
         return c;
     };
@@ -93,8 +94,8 @@ void ensureBaseAttributes() {
         auto st = std::make_shared<AttrImpl>(AttrKind::Enum, "nodeState", "nds");
         st->numericType = MFnNumericData::kShort;
         st->defaults = {0};
-        st->enumFields = {{"Normal", 0}, {"HasNoEffect", 1}, {"Blocking", 2}, {"Waiting-Normal", 8},
-                          {"Waiting-HasNoEffect", 9}, {"Waiting-Blocking", 10}};
+        st->enumFields = {{"Normal", 0},         {"HasNoEffect", 1},         {"Blocking", 2},
+                          {"Waiting-Normal", 8}, {"Waiting-HasNoEffect", 9}, {"Waiting-Blocking", 10}};
         st->keyable = true;
         MPxNode::state = objectOf(st);
     }
@@ -121,11 +122,12 @@ void ensureBaseAttributes() {
         MPxTransform::intermediateObject =
             objectOf(makeNumericAttr("intermediateObject", "io", MFnNumericData::kBoolean, 0));
     }
-    MPxTransform::translate = objectOf(triple("translate", "t", UnitKind::Distance, MFnNumericData::kDouble, 0,
-                                              MPxTransform::translateX, MPxTransform::translateY,
-                                              MPxTransform::translateZ));
-    MPxTransform::rotate = objectOf(triple("rotate", "r", UnitKind::Angle, MFnNumericData::kDouble, 0,
-                                           MPxTransform::rotateX, MPxTransform::rotateY, MPxTransform::rotateZ));
+    MPxTransform::translate =
+        objectOf(triple("translate", "t", UnitKind::Distance, MFnNumericData::kDouble, 0,
+                        MPxTransform::translateX, MPxTransform::translateY, MPxTransform::translateZ));
+    MPxTransform::rotate =
+        objectOf(triple("rotate", "r", UnitKind::Angle, MFnNumericData::kDouble, 0, MPxTransform::rotateX,
+                        MPxTransform::rotateY, MPxTransform::rotateZ));
     MPxTransform::scale = objectOf(triple("scale", "s", UnitKind::None, MFnNumericData::kDouble, 1,
                                           MPxTransform::scaleX, MPxTransform::scaleY, MPxTransform::scaleZ));
     {
@@ -169,35 +171,37 @@ void addDependBase(TypeInfo& t) {
 }
 
 void addDagBase(TypeInfo& t) {
-    for (const MObject* o : {&MPxTransform::visibility, &MPxTransform::intermediateObject, &MPxTransform::matrix,
-                             &MPxTransform::inverseMatrix, &MPxTransform::worldMatrix,
-                             &MPxTransform::worldInverseMatrix, &MPxTransform::parentMatrix,
-                             &MPxTransform::parentInverseMatrix})
+    for (const MObject* o :
+         {&MPxTransform::visibility, &MPxTransform::intermediateObject, &MPxTransform::matrix,
+          &MPxTransform::inverseMatrix, &MPxTransform::worldMatrix, &MPxTransform::worldInverseMatrix,
+          &MPxTransform::parentMatrix, &MPxTransform::parentInverseMatrix})
         addTypeAttribute(t, P(*o));
     AttrPtr pm = P(MPxTransform::parentMatrix);
-    for (const MObject* o : {&MPxTransform::worldMatrix, &MPxTransform::worldInverseMatrix, &MPxTransform::parentInverseMatrix})
+    for (const MObject* o :
+         {&MPxTransform::worldMatrix, &MPxTransform::worldInverseMatrix, &MPxTransform::parentInverseMatrix})
         addTypeAffects(t, pm, P(*o));
     AttrPtr m = P(MPxTransform::matrix);
-    for (const MObject* o : {&MPxTransform::inverseMatrix, &MPxTransform::worldMatrix, &MPxTransform::worldInverseMatrix})
+    for (const MObject* o :
+         {&MPxTransform::inverseMatrix, &MPxTransform::worldMatrix, &MPxTransform::worldInverseMatrix})
         addTypeAffects(t, m, P(*o));
 }
 
 void addTransformBase(TypeInfo& t) {
-    for (const MObject* o : {&MPxTransform::translate, &MPxTransform::rotate, &MPxTransform::scale,
-                             &MPxTransform::rotateOrder})
+    for (const MObject* o :
+         {&MPxTransform::translate, &MPxTransform::rotate, &MPxTransform::scale, &MPxTransform::rotateOrder})
         addTypeAttribute(t, P(*o));
-    for (const MObject* o : {&MPxTransform::translate, &MPxTransform::rotate, &MPxTransform::scale,
-                             &MPxTransform::rotateOrder})
+    for (const MObject* o :
+         {&MPxTransform::translate, &MPxTransform::rotate, &MPxTransform::scale, &MPxTransform::rotateOrder})
         addTypeAffects(t, P(*o), P(MPxTransform::matrix));
 }
 
 void addDeformerBase(TypeInfo& t) {
-    for (const MObject* o : {&MPxDeformerNode::input, &MPxDeformerNode::outputGeom, &MPxDeformerNode::envelope,
-                             &MPxDeformerNode::weightList})
+    for (const MObject* o : {&MPxDeformerNode::input, &MPxDeformerNode::outputGeom,
+                             &MPxDeformerNode::envelope, &MPxDeformerNode::weightList})
         addTypeAttribute(t, P(*o));
     AttrPtr og = P(MPxDeformerNode::outputGeom);
-    for (const MObject* o : {&MPxDeformerNode::input, &MPxDeformerNode::envelope, &MPxDeformerNode::weightList,
-                             &MPxNode::state})
+    for (const MObject* o :
+         {&MPxDeformerNode::input, &MPxDeformerNode::envelope, &MPxDeformerNode::weightList, &MPxNode::state})
         addTypeAffects(t, P(*o), og);
 }
 

@@ -76,8 +76,8 @@ public:
 void* transformCreator() { return new StockTransform(); }
 void* shapeCreator() { return new StockShape(); }
 
-MStatus initShape(const std::string& type, const char* inL, const char* inS, const char* outL, const char* outS,
-                  const char* worldL, const char* worldS, MFnData::Type dataType) {
+MStatus initShape(const std::string& type, const char* inL, const char* inS, const char* outL,
+                  const char* outS, const char* worldL, const char* worldS, MFnData::Type dataType) {
     ShapeAttrs s;
     s.dataType = dataType;
     s.in = makeTypedAttr(inL, inS, dataType);
@@ -94,12 +94,15 @@ MStatus initShape(const std::string& type, const char* inL, const char* inS, con
     return MS::kSuccess;
 }
 
-MStatus initMesh() { return initShape("mesh", "inMesh", "i", "outMesh", "o", "worldMesh", "w", MFnData::kMesh); }
+MStatus initMesh() {
+    return initShape("mesh", "inMesh", "i", "outMesh", "o", "worldMesh", "w", MFnData::kMesh);
+}
 MStatus initCurve() {
     return initShape("nurbsCurve", "create", "cr", "local", "l", "worldSpace", "ws", MFnData::kNurbsCurve);
 }
 MStatus initSurface() {
-    return initShape("nurbsSurface", "create", "cr", "local", "l", "worldSpace", "ws", MFnData::kNurbsSurface);
+    return initShape("nurbsSurface", "create", "cr", "local", "l", "worldSpace", "ws",
+                     MFnData::kNurbsSurface);
 }
 MStatus initCamera() {
     auto fl = makeNumericAttr("focalLength", "fl", MFnNumericData::kDouble, 35.0);

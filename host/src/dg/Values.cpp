@@ -1,8 +1,10 @@
 // Generic reads and writes of plug values (numbers, matrices, strings, data).
 #include <maya/MFnNumericData.h>
+#include <maya/MNodeMessage.h>
 
 #include "dg/Data.h"
 #include "dg/Graph.h"
+#include "dg/Notify.h"
 
 namespace hostsim::dg {
 
@@ -25,10 +27,14 @@ ValueKind valueKind(const MPlug& plug) {
     switch (a.kind) {
         case AttrKind::Numeric:
         case AttrKind::Unit:
-        case AttrKind::Enum: return ValueKind::Numbers;
-        case AttrKind::Matrix: return ValueKind::Matrix;
-        case AttrKind::Message: return ValueKind::Message;
-        case AttrKind::Compound: return numericCompound(a) ? ValueKind::Numbers : ValueKind::Compound;
+        case AttrKind::Enum:
+            return ValueKind::Numbers;
+        case AttrKind::Matrix:
+            return ValueKind::Matrix;
+        case AttrKind::Message:
+            return ValueKind::Message;
+        case AttrKind::Compound:
+            return numericCompound(a) ? ValueKind::Numbers : ValueKind::Compound;
         case AttrKind::Typed:
             if (a.dataType == MFnData::kString) return ValueKind::String;
             if (a.dataType == MFnData::kMatrix) return ValueKind::Matrix;
@@ -50,7 +56,8 @@ MStatus getNumbers(const MPlug& plug, std::vector<double>& values) {
             std::vector<double> out;
             for (const auto& c : a.children) {
                 SlotPtr cs = findChildSlot(*s, *c);
-                out.push_back(cs && !cs->nums.empty() ? cs->nums[0] : (c->defaults.empty() ? 0.0 : c->defaults[0]));
+                out.push_back(cs && !cs->nums.empty() ? cs->nums[0]
+                                                      : (c->defaults.empty() ? 0.0 : c->defaults[0]));
             }
             values = out;
         } else {
@@ -84,10 +91,12 @@ MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::st
             if (error) *error = "The attribute '" + name + "' takes " + std::to_string(n) + " value(s).";
             return MS::kInvalidParameter;
         }
-        for (double x : values) v.nums.push_back(a.normalise(x));
+        for (unsigned i = 0; i < n; ++i) v.nums.push_back(a.normalise(values[i], i));
     } else if (k == ValueKind::Numbers) {
         if (values.size() != a.children.size()) {
-            if (error) *error = "The attribute '" + name + "' takes " + std::to_string(a.children.size()) + " values.";
+            if (error)
+                *error =
+                    "The attribute '" + name + "' takes " + std::to_string(a.children.size()) + " values.";
             return MS::kInvalidParameter;
         }
         // Each child through its own set path would send one message per child; the compound is one value.
@@ -176,16 +185,47 @@ MStatus setData(const MPlug& plug, const MObject& data, std::string* error) {
     if (d) {
         MFnData::Type want = a.kind == AttrKind::Matrix ? MFnData::kMatrix : a.dataType;
         MFnData::Type have = d->dataType();
-        bool geometry = have == MFnData::kMesh || have == MFnData::kNurbsCurve || have == MFnData::kNurbsSurface;
+        bool geometry =
+            have == MFnData::kMesh || have == MFnData::kNurbsCurve || have == MFnData::kNurbsSurface;
         if (want != have && !(want == MFnData::kAny && geometry)) {
             if (error)
-                *error = "The attribute '" + name + "' takes " + dataTypeName(want) + " data, not " + dataTypeName(have) + ".";
+                *error = "The attribute '" + name + "' takes " + dataTypeName(want) + " data, not " +
+                         dataTypeName(have) + ".";
             return MS::kInvalidParameter;
         }
     }
     Slot v;
     v.data = data;
     return setPlugValue(plug, v, error);
+}
+
+MStatus removeArrayElement(const MPlug& element, std::string* error) {
+    const PlugImpl* p = plugOf(element);
+    if (!p || !p->node->alive || !p->path.back().attr->array || p->path.back().index < 0 ||
+        !pathResolved(p->path)) {
+        if (error) *error = "'" + std::string(element.name().asChar()) + "' is not an array element.";
+        return MS::kInvalidParameter;
+    }
+    NodePtr node = p->node;
+    Path path = p->path;
+    if (!findSlot(node.get(), path)) {
+        if (error) *error = "The element '" + std::string(element.name().asChar()) + "' does not exist.";
+        return MS::kInvalidParameter;
+    }
+    for (const auto& [s, d] : connectionsOf(node.get(), true, true)) {
+        const PlugImpl* ps = plugOf(s);
+        const PlugImpl* pd = plugOf(d);
+        if ((ps->node == node && pathIsPrefix(path, ps->path)) ||
+            (pd->node == node && pathIsPrefix(path, pd->path)))
+            disconnect(s, d);
+    }
+    Path arrayPath = path;
+    arrayPath.back().index = -1;
+    SlotPtr array = findSlot(node.get(), arrayPath);
+    if (array) array->elements.erase(static_cast<unsigned>(path.back().index));
+    propagateDirty(node.get(), arrayPath, false, false);
+    notifyAttributeChanged(node->object(), MNodeMessage::kAttributeArrayRemoved, element, MPlug());
+    return MS::kSuccess;
 }
 
 }  // namespace hostsim::dg

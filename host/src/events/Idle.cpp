@@ -5,6 +5,9 @@
 
 #include <deque>
 
+#include "events/Callbacks.h"
+#include "events/Messages.h"
+
 namespace hostsim::events {
 namespace {
 struct Queued {
@@ -16,6 +19,7 @@ struct IdleState {
     IdleTextRunner runner;
     std::function<void()> dispatch;
     std::function<bool()> pending;
+    bool inMoment = false;
 };
 IdleState& state() {
     static IdleState s;
@@ -35,19 +39,33 @@ void setIdleWorkPending(std::function<bool()> pending) { state().pending = std::
 
 void runIdleMoment() {
     auto& s = state();
+    // Idle never happens inside idle: a pump called from an idle text or callback does nothing.
+    if (s.inMoment) return;
+    s.inMoment = true;
+    struct Leave {
+        IdleState& s;
+        ~Leave() { s.inMoment = false; }
+    } leave{s};
+    // Callbacks registered from here on (by the texts below or by the idle callbacks) wait for the
+    // next moment, as do texts queued from here on.
+    const MCallbackId watermark = nextCallbackId();
     size_t n = s.texts.size();
     for (size_t i = 0; i < n && !s.texts.empty(); ++i) {
         Queued q = std::move(s.texts.front());
         s.texts.pop_front();
         if (s.runner) s.runner(q.text, q.display);
     }
-    if (s.dispatch) s.dispatch();
+    if (s.dispatch)
+        s.dispatch();
+    else
+        sendEvent("idle", watermark);
 }
 
 int flushIdle(int maxMoments) {
     int moments = 0;
     auto& s = state();
-    while (moments < maxMoments && (!s.texts.empty() || (s.pending && s.pending()))) {
+    if (s.inMoment) return 0;
+    while (moments < maxMoments && (!s.texts.empty() || countOf("idle") > 0 || (s.pending && s.pending()))) {
         runIdleMoment();
         ++moments;
     }

@@ -2,11 +2,13 @@
 
 #include <hostsim/Output.h>
 #include <hostsim/Session.h>
+#include <maya/MCommandMessage.h>
 
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "events/Messages.h"
 #include "events/Undo.h"
 #include "script/EngineHooks.h"
 #include "script/Interpreter.h"
@@ -92,9 +94,12 @@ void setHistoryHook(HistoryHook hook) { engine().historyHook = std::move(hook); 
 PluginCodeScope::PluginCodeScope() { ++engine().pluginCode; }
 PluginCodeScope::~PluginCodeScope() { --engine().pluginCode; }
 bool inPluginCode() { return engine().pluginCode > 0; }
-bool commandMessagesWanted() { return static_cast<bool>(engine().commandHook); }
+bool commandMessagesWanted() {
+    return static_cast<bool>(engine().commandHook) || events::commandCallbacksRegistered();
+}
 void sendCommandMessage(const std::string& text, Origin origin, bool inProcedure) {
     if (engine().commandHook) engine().commandHook(text, origin, inProcedure);
+    events::sendCommandMessage(text);
 }
 
 RunResult runText(const std::string& text, const RunOptions& options) {
@@ -134,7 +139,10 @@ RunResult runText(const std::string& text, const RunOptions& options) {
             result.value = Value();
         }
     }
-    if (options.display && engine().historyHook) engine().historyHook(text);
+    if (options.display) {
+        if (engine().historyHook) engine().historyHook(text);
+        events::sendOutputMessage(text, MCommandMessage::kHistory);
+    }
     return result;
 }
 

@@ -1,4 +1,4 @@
-// Glob patterns, as gmatch and file specs use them.
+// Glob patterns, as gmatch and getFileList -filespec use them.
 #pragma once
 
 #include <string>

@@ -205,6 +205,8 @@ COMMAND_ARGUMENT(MString, toText)
 #undef COMMAND_ARGUMENT
 
 MStatus MArgParser::getObjects(MStringArray& result) const {
+    // Falling back on the active selection is not done here: say so rather than answer nothing.
+    if (impl_->positional.empty() && impl_->syntaxCopy.selectionAsDefault) return MS::kNotImplemented;
     MStringArray out;
     for (const auto& v : impl_->positional)
         for (const auto& s : v.toStringArray()) out.append(MString(s.c_str()));

@@ -33,8 +33,8 @@ public:
     std::vector<std::string> controlCommands;
     std::vector<RegisteredNodeType> nodeTypes;
 
-    void* handle = nullptr;     // dlopen handle
-    bool loaded = false;        // listed by the registry
+    void* handle = nullptr;       // dlopen handle
+    bool loaded = false;          // listed by the registry
     bool initializing = false;    // inside its initializePlugin
     bool uninitializing = false;  // inside its uninitializePlugin
 };

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "dg/NodeTypes.h"
+#include "script/EngineHooks.h"
 #include "script/PluginCommands.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,13 @@ namespace hostsim::session {
 namespace {
 
 using EntryPoint = MStatus (*)(MObject);
+
+// The entry points are plug-in code: the MEL texts they run are part of the load or unload, and send no
+// command messages of their own.
+MStatus call(EntryPoint entry, const std::shared_ptr<PluginImpl>& plugin) {
+    mel::PluginCodeScope scope;
+    return entry(MObject(plugin));
+}
 
 struct Library {
     std::shared_ptr<PluginImpl> plugin;
@@ -79,23 +87,28 @@ fs::path resolve(const std::string& pathOrName) {
     return {};
 }
 
-// Removes what a plug-in still holds after its uninitializePlugin. Node types that cannot go (nodes of
-// them exist) stay; their names are returned.
+// Removes what a plug-in still holds after its uninitializePlugin. Names that cannot go (a refused
+// deregistration, nodes of a type that exist) stay; they are returned.
 std::vector<std::string> removeLeftovers(PluginImpl& p) {
-    for (const auto& c : p.commands) mel::deregisterPluginCommand(c);
-    p.commands.clear();
-    for (const auto& c : p.controlCommands) mel::deregisterControlCommand(c);
-    p.controlCommands.clear();
-    std::vector<RegisteredNodeType> kept;
-    std::vector<std::string> names;
+    std::vector<std::string> kept;
+    auto removeNames = [&](std::vector<std::string>& names, MStatus (*deregister)(const std::string&)) {
+        std::vector<std::string> stay;
+        for (const auto& n : names)
+            if (!deregister(n)) stay.push_back(n);
+        kept.insert(kept.end(), stay.begin(), stay.end());
+        names = stay;
+    };
+    removeNames(p.commands, &mel::deregisterPluginCommand);
+    removeNames(p.controlCommands, &mel::deregisterControlCommand);
+    std::vector<RegisteredNodeType> stay;
     for (const auto& t : p.nodeTypes) {
         if (!dg::deregisterNodeType(t.id)) {
-            kept.push_back(t);
-            names.push_back(t.name);
+            stay.push_back(t);
+            kept.push_back(t.name);
         }
     }
-    p.nodeTypes = kept;
-    return names;
+    p.nodeTypes = stay;
+    return kept;
 }
 
 std::string statusText(const MStatus& st) { return st.errorString().asChar(); }
@@ -112,7 +125,7 @@ const bool registered = [] {
             PluginImpl& p = *lib.plugin;
             if (!p.uninitializing) {
                 p.uninitializing = true;
-                lib.uninitialize(MObject(lib.plugin));
+                call(lib.uninitialize, lib.plugin);
                 p.uninitializing = false;
             }
             removeLeftovers(p);
@@ -189,7 +202,7 @@ LoadOutcome load(const std::string& pathOrName) {
     state().libraries.push_back(lib);
 
     p.initializing = true;
-    const MStatus st = lib.initialize(MObject(lib.plugin));
+    const MStatus st = call(lib.initialize, lib.plugin);
     p.initializing = false;
     if (!st) {
         out.error = "Plug-in '" + pathOrName + "' failed to initialize: " + statusText(st) + ".";
@@ -215,7 +228,7 @@ UnloadOutcome unload(const std::string& nameOrPath) {
         return out;
     }
     p.uninitializing = true;
-    const MStatus st = lib.uninitialize(MObject(lib.plugin));
+    const MStatus st = call(lib.uninitialize, lib.plugin);
     p.uninitializing = false;
     if (!st) {
         out.error = "Plug-in '" + p.name + "' failed to uninitialize: " + statusText(st) + ".";
@@ -223,8 +236,8 @@ UnloadOutcome unload(const std::string& nameOrPath) {
     }
     const std::vector<std::string> kept = removeLeftovers(p);
     if (!kept.empty()) {
-        out.error = "Plug-in '" + p.name + "' stays loaded: nodes of its type '" + kept.front() +
-                    "' exist in the scene.";
+        out.error =
+            "Plug-in '" + p.name + "' stays loaded: the host could not remove its '" + kept.front() + "'.";
         return out;
     }
     auto& libs = state().libraries;

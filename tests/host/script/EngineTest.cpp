@@ -1,6 +1,7 @@
 // Running texts: results through MGlobal::executeCommand, the owner query of the plug-in shell,
 // command messages, history, undo recording, idle texts and sourcing.
 #include <hostsim/Idle.h>
+#include <hostsim/Script.h>
 #include <maya/MArgList.h>
 #include <maya/MDoubleArray.h>
 #include <maya/MGlobal.h>
@@ -348,6 +349,21 @@ TEST_F(Files, GetFileListGivesSortedFileNamesAndFailsForAMissingFolder) {
         runShown("print (size(`getFileList -folder \"" + dir + "/second/startup\" -filespec \"*.mel\"`));")
             .output,
         "3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriverApi, RunsAsUserOrApi) {
+    hostsim::Session::reset();
+    EXPECT_TRUE(hostsim::script::runAsUser("string $s = \"a\" + 1; $s"));
+    EXPECT_EQ(hostsim::script::lastResult(), "a1");
+    EXPECT_FALSE(hostsim::script::runAsApi("nothingHere;"));
+    EXPECT_EQ(hostsim::script::lastResult(), "");
+    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Error),
+              (std::vector<std::string>{"Cannot find procedure \"nothingHere\"."}));
+    hostsim::Session::reset();
 }
 
 }  // namespace

@@ -261,6 +261,19 @@ TEST_F(PluginCommands, ASyntaxIsCheckedBeforeDoItAndReadLater) {
     EXPECT_EQ(runShown("withSyntax -zz sheet1;").output, "// Error: line 1: Invalid flag: -zz //\n");
 }
 
+TEST_F(PluginCommands, ObjectsFromTheSelectionAreNotSilentlyEmpty) {
+    MSyntax s;
+    s.setObjectType(MSyntax::kStringObjects);
+    s.useSelectionAsDefault(true);
+    MArgList none, one;
+    one.addArg(MString("obj"));
+    MStringArray objs;
+    EXPECT_EQ(MArgParser(s, none).getObjects(objs), MS::kNotImplemented);
+    EXPECT_TRUE(MArgParser(s, one).getObjects(objs));
+    ASSERT_EQ(objs.length(), 1u);
+    EXPECT_EQ(objs[0], MString("obj"));
+}
+
 TEST_F(PluginCommands, AddFlagCanBeRefused) {
     hostsim::faults::set("addFlag:-changeValue");
     MSyntax s;

@@ -5,6 +5,9 @@
 #include <hostsim/Output.h>
 #include <hostsim/Plugins.h>
 #include <hostsim/Session.h>
+// A test is no plug-in: it takes the function set without the library exports.
+#define MNoVersionString
+#define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 
 #include <cstdlib>
@@ -17,7 +20,9 @@ namespace {
 
 using hostsim::output::Kind;
 
-std::string fixture(const std::string& name) { return std::string(KV_BUILD_DIR) + "/plug-ins-test/" + name + ".so"; }
+std::string fixture(const std::string& name) {
+    return std::string(KV_BUILD_DIR) + "/plug-ins-test/" + name + ".so";
+}
 
 hostsim::mel::Value mel(const std::string& text) {
     hostsim::mel::RunResult r = hostsim::mel::runText(text);
@@ -30,10 +35,12 @@ protected:
     void SetUp() override {
         hostsim::Session::reset();
         unsetenv("FOREIGN_COMMANDS");
+        unsetenv("FOREIGN_NODES");
     }
     void TearDown() override {
         hostsim::Session::reset();
         unsetenv("FOREIGN_COMMANDS");
+        unsetenv("FOREIGN_NODES");
     }
 };
 
@@ -77,9 +84,12 @@ TEST_F(PluginLoaderTest, PluginInfoAnswersFromTheRegistryInLoadOrder) {
     ASSERT_FALSE(hostsim::plugins::load(fixture("failinit")));
     const std::string folder = std::string(KV_BUILD_DIR) + "/plug-ins-test";
 
-    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), (std::vector<std::string>{"foreign", "failinit"}));
-    EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(), (std::vector<std::string>{"fcOne", "fcTwo"}));
-    EXPECT_EQ(mel("pluginInfo -q -command failinit").toStringArray(), std::vector<std::string>{"failInitProbe"});
+    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(),
+              (std::vector<std::string>{"foreign", "failinit"}));
+    EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(),
+              (std::vector<std::string>{"fcOne", "fcTwo"}));
+    EXPECT_EQ(mel("pluginInfo -q -command failinit").toStringArray(),
+              std::vector<std::string>{"failInitProbe"});
     EXPECT_TRUE(mel("pluginInfo -q -dependNode foreign").toStringArray().empty());
     EXPECT_EQ(mel("pluginInfo -q -loaded foreign").toInt(), 1);
     EXPECT_EQ(mel("pluginInfo -q -loaded nothingLikeThis").toInt(), 0);
@@ -117,9 +127,9 @@ TEST_F(PluginLoaderTest, RegistrationRefusesTakenNamesOtherPluginsNamesAndInject
     MFnPlugin failinit(failinitObject);
     auto creator = []() -> void* { return nullptr; };
 
-    EXPECT_EQ(failinit.registerCommand("fcOne", creator), MStatus::kFailure);  // held by foreign
+    EXPECT_EQ(failinit.registerCommand("fcOne", creator), MStatus::kFailure);       // held by foreign
     EXPECT_EQ(failinit.registerCommand("pluginInfo", creator), MStatus::kFailure);  // a built-in
-    EXPECT_EQ(failinit.deregisterCommand("fcOne"), MStatus::kFailure);  // not its own
+    EXPECT_EQ(failinit.deregisterCommand("fcOne"), MStatus::kFailure);              // not its own
     EXPECT_EQ(failinit.deregisterCommand("neverRegistered"), MStatus::kFailure);
     EXPECT_TRUE(hostsim::mel::isCommandName("fcOne"));
 
@@ -139,11 +149,46 @@ TEST_F(PluginLoaderTest, RegistrationRefusesTakenNamesOtherPluginsNamesAndInject
     EXPECT_EQ(failinit.registerControlCommand("fcControl", creator), MStatus::kFailure);
     hostsim::faults::clear("registerControlCommand:fcControl");
     EXPECT_EQ(failinit.registerControlCommand("fcControl", creator), MStatus::kSuccess);
-    EXPECT_EQ(mel("pluginInfo -q -controlCommand failinit").toStringArray(), std::vector<std::string>{"fcControl"});
+    EXPECT_EQ(mel("pluginInfo -q -controlCommand failinit").toStringArray(),
+              std::vector<std::string>{"fcControl"});
     hostsim::faults::set("deregisterControlCommand:fcControl");
     EXPECT_EQ(failinit.deregisterControlCommand("fcControl"), MStatus::kFailure);
     hostsim::faults::clear("deregisterControlCommand:fcControl");
     EXPECT_EQ(failinit.deregisterControlCommand("fcControl"), MStatus::kSuccess);
+}
+
+TEST_F(PluginLoaderTest, NodeTypesAreListedAndGuardedLikeCommands) {
+    setenv("FOREIGN_NODES", "fnFirst:0x7000,fnSecond:0x7001", 1);
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    ASSERT_FALSE(hostsim::plugins::load(fixture("failinit")));
+    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(),
+              (std::vector<std::string>{"fnFirst", "fnSecond"}));
+    EXPECT_TRUE(MFnPlugin::isNodeRegistered("fnFirst"));
+    EXPECT_FALSE(MFnPlugin::isNodeRegistered("fnThird"));
+
+    MObject foreignObject = MFnPlugin::findPlugin("foreign");
+    MFnPlugin foreign(foreignObject);
+    MObject failinitObject = MFnPlugin::findPlugin("failinit");
+    MFnPlugin failinit(failinitObject);
+    auto creator = []() -> void* { return nullptr; };
+    auto initialize = []() -> MStatus { return MStatus::kSuccess; };
+    EXPECT_EQ(failinit.registerNode("fnFirst", MTypeId(0x7100, 1), creator, initialize), MStatus::kFailure);
+    EXPECT_EQ(failinit.registerNode("fnOther", MTypeId(0x7000, 1), creator, initialize), MStatus::kFailure);
+    EXPECT_EQ(failinit.deregisterNode(MTypeId(0x7000, 1)), MStatus::kFailure);  // not its own
+
+    hostsim::faults::set("deregisterNode:fnFirst");
+    EXPECT_EQ(foreign.deregisterNode(MTypeId(0x7000, 1)), MStatus::kFailure);
+    EXPECT_TRUE(MFnPlugin::isNodeRegistered("fnFirst"));
+    hostsim::faults::clear("deregisterNode:fnFirst");
+    EXPECT_EQ(foreign.deregisterNode(MTypeId(0x7000, 1)), MStatus::kSuccess);
+    EXPECT_FALSE(MFnPlugin::isNodeRegistered("fnFirst"));
+    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(), std::vector<std::string>{"fnSecond"});
+
+    hostsim::faults::set("registerNode:fnFirst");
+    EXPECT_EQ(failinit.registerNode("fnFirst", MTypeId(0x7000, 1), creator, initialize), MStatus::kFailure);
+    hostsim::faults::clear("registerNode:fnFirst");
+    EXPECT_EQ(failinit.registerNode("fnFirst", MTypeId(0x7000, 1), creator, initialize), MStatus::kSuccess);
+    EXPECT_EQ(mel("pluginInfo -q -dependNode failinit").toStringArray(), std::vector<std::string>{"fnFirst"});
 }
 
 TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
@@ -151,7 +196,8 @@ TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
     EXPECT_EQ(mel("loadPlugin \"" + path + "\"").toStringArray(), std::vector<std::string>{"foreign"});
     hostsim::output::clearLog();
     EXPECT_TRUE(mel("loadPlugin \"" + path + "\"").toStringArray().empty());
-    EXPECT_EQ(hostsim::output::texts(Kind::Warning), std::vector<std::string>{"Plug-in 'foreign' is already loaded."});
+    EXPECT_EQ(hostsim::output::texts(Kind::Warning),
+              std::vector<std::string>{"Plug-in 'foreign' is already loaded."});
     hostsim::output::clearLog();
     mel("loadPlugin -quiet \"" + path + "\"");
     EXPECT_TRUE(hostsim::output::log().empty());
@@ -160,7 +206,8 @@ TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
     EXPECT_FALSE(hostsim::mel::isCommandName("foreignCommand"));
     hostsim::output::clearLog();
     EXPECT_FALSE(hostsim::mel::runText("unloadPlugin foreign").ok);
-    EXPECT_EQ(hostsim::output::texts(Kind::Error), std::vector<std::string>{"Plug-in 'foreign' is not loaded."});
+    EXPECT_EQ(hostsim::output::texts(Kind::Error),
+              std::vector<std::string>{"Plug-in 'foreign' is not loaded."});
     hostsim::output::clearLog();
     EXPECT_FALSE(hostsim::mel::runText("loadPlugin \"/no/such.so\"").ok);
     EXPECT_EQ(hostsim::output::texts(Kind::Error),

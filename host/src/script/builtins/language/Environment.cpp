@@ -46,10 +46,10 @@ void getFileList(CommandCall& c) {
     ::closedir(d);
     std::sort(names.begin(), names.end());
     if (c.has("filespec")) {
-        std::string spec = c.flag("filespec")[0].toString();
+        std::string pattern = c.flag("filespec")[0].toString();
         std::vector<std::string> kept;
         for (auto& n : names)
-            if (globMatch(spec, n)) kept.push_back(n);
+            if (globMatch(pattern, n)) kept.push_back(n);
         names = std::move(kept);
     }
     c.result = Value::ofStringArray(std::move(names));
