@@ -98,12 +98,11 @@ void NormaliseEditedVertices(benchmark::State& state) {
 void PaintStroke(benchmark::State& state) {
     const unsigned vertices = static_cast<unsigned>(state.range(0));
     const unsigned influences = static_cast<unsigned>(state.range(1));
-    kvSkinCluster* skin = buildSkin(vertices, influences);
+    buildSkin(vertices, influences);
     hostsim::scene::createNode("transform", "painted");
     hostsim::scene::connect(plug("painted.message"), plug("skin1.influences[0].otherData"));
     hostsim::scene::connect(plug("painted.message"), plug("skin1.paintTrans"));
     MPlug paint = plug("skin1.paintWeights");
-    MPlug other;
     double value = 0.3;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,9 +111,6 @@ void PaintStroke(benchmark::State& state) {
         MObject stroke = data.create(MDoubleArray(vertices, value));
         state.ResumeTiming();
         paint.setValue(stroke);
-#if !__has_include(<maya/MEventMessage.h>)
-        kvSkinCluster::onAttributeChanged(MNodeMessage::kAttributeSet, paint, other, skin);
-#endif
     }
     state.counters["vertex"] =
         benchmark::Counter(static_cast<double>(vertices),

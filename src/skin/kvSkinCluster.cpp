@@ -1,6 +1,7 @@
 #include "skin/kvSkinCluster.h"
-#include "skin/SkinCallbacks.h"
 
+#include <maya/MCommandMessage.h>
+#include <maya/MEventMessage.h>
 #include <maya/MFnCompoundAttribute.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnDoubleArrayData.h>
@@ -10,6 +11,7 @@
 #include <maya/MFnNumericData.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MGlobal.h>
+#include <maya/MMessage.h>
 #include <maya/MStringArray.h>
 
 #include <cstdarg>
@@ -209,7 +211,7 @@ kvSkinCluster::~kvSkinCluster() {
 void kvSkinCluster::postConstructor() {
     MPxDeformerNode::postConstructor();
     MObject self = thisMObject();
-    attributeChangedCallbackId = skincallbacks::addAttributeChanged(self, onAttributeChanged, this);
+    attributeChangedCallbackId = MNodeMessage::addAttributeChangedCallback(self, onAttributeChanged, this);
     bindingsValid = false;
     vertexCount = 0;
     influenceCount = 0;
@@ -231,20 +233,20 @@ void kvSkinCluster::postConstructor() {
 
 void kvSkinCluster::removeNodeCallbacks() {
     if (attributeChangedCallbackId != 0) {
-        skincallbacks::remove(attributeChangedCallbackId);
+        MMessage::removeCallback(attributeChangedCallbackId);
         attributeChangedCallbackId = 0;
     }
     if (idleCallbackId != 0 && idleCallbackArmed) {
-        skincallbacks::remove(idleCallbackId);
+        MMessage::removeCallback(idleCallbackId);
         idleCallbackId = 0;
     }
     if (commandCallbackId != 0) {
-        skincallbacks::remove(commandCallbackId);
+        MMessage::removeCallback(commandCallbackId);
         commandCallbackId = 0;
     }
     for (MCallbackId& spare : spareCallbackIds) {
         if (spare != 0) {
-            skincallbacks::remove(spare);
+            MMessage::removeCallback(spare);
             spare = 0;
         }
     }
@@ -259,7 +261,8 @@ void kvSkinCluster::growInfluenceTables(uint32_t count) {
 }
 
 void kvSkinCluster::armCommandCallback() {
-    if (commandCallbackId == 0) commandCallbackId = skincallbacks::addCommand(onWeightCommand, this);
+    if (commandCallbackId == 0)
+        commandCallbackId = MCommandMessage::addCommandCallback(onWeightCommand, this);
 }
 
 bool kvSkinCluster::setInternalValueInContext(const MPlug& plug, const MDataHandle& handle, MDGContext&) {
@@ -447,7 +450,7 @@ int kvSkinCluster::debugLog(const char* format, ...) {
 
 void kvSkinCluster::disconnectUserWeightList() {
     if (spareCallbackIds[0] != 0) {
-        skincallbacks::remove(spareCallbackIds[0]);
+        MMessage::removeCallback(spareCallbackIds[0]);
         spareCallbackIds[0] = 0;
     }
     disconnectIncoming(userWeightList, savedUserWeightListSource);
@@ -455,7 +458,7 @@ void kvSkinCluster::disconnectUserWeightList() {
 
 void kvSkinCluster::disconnectDefaultWeightList() {
     if (spareCallbackIds[1] != 0) {
-        skincallbacks::remove(spareCallbackIds[1]);
+        MMessage::removeCallback(spareCallbackIds[1]);
         spareCallbackIds[1] = 0;
     }
     disconnectIncoming(defaultWeightList, savedDefaultWeightListSource);

@@ -3,7 +3,6 @@
 #include <maya/MGlobal.h>
 #include <maya/MMessage.h>
 
-#include "skin/SkinCallbacks.h"
 #include "skin/kvSkinCluster.h"
 
 void kvSkinCluster::onIdleSnapshot(void* clientData) {
@@ -11,7 +10,7 @@ void kvSkinCluster::onIdleSnapshot(void* clientData) {
 }
 
 void kvSkinCluster::takeUndoSnapshot() {
-    skincallbacks::remove(idleCallbackId);
+    MMessage::removeCallback(idleCallbackId);
     idleCallbackId = 0;
     idleCallbackArmed = false;
     if (changedSinceSnapshot.empty()) return;
@@ -26,7 +25,7 @@ void kvSkinCluster::onWeightCommand(const MString&, void* clientData) {
     } else {
         node->normalizeEditedVertices();
     }
-    skincallbacks::remove(node->commandCallbackId);
+    MMessage::removeCallback(node->commandCallbackId);
     node->commandCallbackId = 0;
 }
 

@@ -1,12 +1,12 @@
 // The road of every weight edit: recording into the weight table, normalisation after a command and
 // during painting, and the reads of one influence's or one vertex's weights.
+#include <maya/MEventMessage.h>
 #include <maya/MFnDoubleArrayData.h>
 #include <maya/MGlobal.h>
 
 #include <cstdio>
 #include <limits>
 
-#include "skin/SkinCallbacks.h"
 #include "skin/SkinUtilities.h"
 #include "skin/kvSkinCluster.h"
 
@@ -58,11 +58,11 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
     changedSinceSnapshot.insert(static_cast<int32_t>(vertex));
     dirtyVertices.insert(static_cast<int32_t>(vertex));
 
-    if (skincallbacks::hostIsUndoing()) {
+    if (MGlobal::isUndoing()) {
         undoing = true;
     } else if (!idleCallbackArmed && !undoing) {
         if (MGlobal::mayaState() == MGlobal::kInteractive) {
-            idleCallbackId = skincallbacks::addIdle(onIdleSnapshot, this);
+            idleCallbackId = MEventMessage::addEventCallback("idle", onIdleSnapshot, this);
         } else {
             idleCallbackId = 0;
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <hostsim/Output.h>
 #include <hostsim/Scene.h>
+#include <hostsim/Script.h>
 #include <hostsim/Session.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlug.h>
@@ -15,7 +16,6 @@
 
 #include "dg/Data.h"
 #include "dg/NodeTypes.h"
-#include "script/Engine.h"
 #include "skin/kvSkinCluster.h"
 
 namespace skintest {
@@ -115,26 +115,7 @@ public:
     }
 
     // What a user's next command does to the deformer: the host sends its command message first.
-    void nextCommand() {
-#if __has_include(<maya/MEventMessage.h>)
-        hostsim::mel::RunOptions options;
-        options.origin = hostsim::mel::Origin::User;
-        EXPECT_TRUE(hostsim::mel::runText("pluginInfo -q -listPlugins", options).ok);
-#else
-        if (skin->commandCallback() != 0 || pendingCommand()) kvSkinCluster::onWeightCommand("", skin);
-#endif
-    }
-    // The host's attribute-changed message for a value set on `plugName` (sent by the host itself once it
-    // has messages).
-    void attributeSet(const std::string& plugName) {
-#if !__has_include(<maya/MEventMessage.h>)
-        MPlug p = plug(plugName), other;
-        kvSkinCluster::onAttributeChanged(MNodeMessage::kAttributeSet, p, other, skin);
-#else
-        (void)plugName;
-#endif
-    }
-    bool pendingCommand() const { return !skin->editedThisCommandMap().empty(); }
+    void nextCommand() { EXPECT_TRUE(hostsim::script::runAsUser("getAttr skin1.evaluate")); }
 
     MObject skinObject;
     kvSkinCluster* skin = nullptr;

@@ -1,6 +1,7 @@
 // Weight edits through the node: normalisation after the next command, holds and default weights read
 // from the node, painting through paintTrans and paintWeights.
 #include <hostsim/Scene.h>
+#include <hostsim/Script.h>
 #include <maya/MFnDoubleArrayData.h>
 
 #include <cmath>
@@ -80,11 +81,13 @@ TEST_F(SkinWeightsTest, EditsAreNormalisedAtTheNextCommand) {
     };
     for (const NormalisationCase& c : cases) {
         SetUp();
-        if (c.heldInfluence >= 0)
+        if (c.heldInfluence >= 0) {
             EXPECT_TRUE(plug("skin1.lockWeights[" + std::to_string(c.heldInfluence) + "]").setValue(true));
-        for (unsigned i = 0; i < c.defaults.size(); ++i)
+        }
+        for (unsigned i = 0; i < c.defaults.size(); ++i) {
             EXPECT_TRUE(plug("skin1.defaultWeightList[1].defaultWeights[" + std::to_string(i) + "]")
                             .setValue(c.defaults[i]));
+        }
         build(c.loaded);
         for (const auto& [i, w] : c.edits) setWeight(1, i, w);
         nextCommand();
@@ -136,7 +139,6 @@ TEST_F(SkinWeightsTest, APaintStrokeChangesOnlyTheVerticesItPaints) {
     output();
     connect("nullInfluence.message", "skin1.influences[0].otherData");
     connect("nullInfluence.message", "skin1.paintTrans");
-    attributeSet("skin1.paintWeights");  // the echo of the node's own write
 
     MObject loadedData;
     ASSERT_TRUE(plug("skin1.paintWeights").getValue(loadedData));
@@ -155,7 +157,6 @@ TEST_F(SkinWeightsTest, APaintStrokeChangesOnlyTheVerticesItPaints) {
     stroke.append(0.9);  // a vertex the cache did not cover yet
     MFnDoubleArrayData strokeData;
     ASSERT_TRUE(plug("skin1.paintWeights").setValue(strokeData.create(stroke)));
-    attributeSet("skin1.paintWeights");
 
     EXPECT_EQ(storedWeight(0, 0), 0.3);
     EXPECT_NEAR(storedWeight(1, 0), 0.6, 1e-12);
@@ -166,6 +167,28 @@ TEST_F(SkinWeightsTest, APaintStrokeChangesOnlyTheVerticesItPaints) {
     // The stroke's own write-backs are not edits to normalise again.
     EXPECT_EQ(skin->editedThisCommandMap().count(1), 0u);
     EXPECT_EQ(skin->editedThisCommandMap().count(2), 0u);
+}
+
+TEST_F(SkinWeightsTest, WeightsOpenedFromAFileAreTheSceneOwnAndNotNormalised) {
+    setType(0, 3);
+    setType(1, 4);
+    const double third = 1.0 / 3.0, odd = 0.1 + 0.2;
+    setWeight(2, 0, third);
+    setWeight(2, 1, odd);
+    ASSERT_TRUE(
+        hostsim::script::runAsUser("file -rename \"/tmp/kvSkinClusterOpened.ma\"; file -save; file -new -f; "
+                                   "file -open \"/tmp/kvSkinClusterOpened.ma\";"));
+    skinObject = hostsim::scene::findNode("skin1");
+    skin = static_cast<kvSkinCluster*>(MFnDependencyNode(skinObject).userNode());
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->weightTable().weight(2, 0), third);
+    EXPECT_EQ(skin->weightTable().weight(2, 1), odd);
+    setInput(kPoints);
+    output();
+    ASSERT_TRUE(hostsim::script::runAsUser("getAttr skin1.evaluate"));
+    EXPECT_TRUE(skin->editedThisCommandMap().empty());
+    EXPECT_EQ(storedWeight(2, 0), third);
+    EXPECT_EQ(storedWeight(2, 1), odd);
 }
 
 TEST_F(SkinWeightsTest, VertexWeightsAreIndexedByInfluence) {
