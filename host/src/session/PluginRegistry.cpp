@@ -222,6 +222,11 @@ UnloadOutcome unload(const std::string& nameOrPath) {
     Library lib = *found;  // the list may change while the plug-in runs
     PluginImpl& p = *lib.plugin;
     out.name = p.name;
+    // Closing a library while its code is on the stack would return into unmapped code.
+    if (mel::inPluginCode()) {
+        out.error = "Plug-in '" + p.name + "' cannot be unloaded from plug-in code.";
+        return out;
+    }
     if (p.initializing || p.uninitializing) {
         out.error = "Plug-in '" + p.name + "' cannot be unloaded while its " +
                     (p.initializing ? "initializePlugin" : "uninitializePlugin") + " runs.";

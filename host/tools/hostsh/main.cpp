@@ -8,6 +8,7 @@
 #include <hostsim/Idle.h>
 #include <hostsim/Output.h>
 #include <hostsim/Plugins.h>
+#include <hostsim/Script.h>
 #include <hostsim/Session.h>
 
 #include <cerrno>
@@ -19,8 +20,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "script/Engine.h"
 
 namespace {
 
@@ -125,13 +124,9 @@ int main(int argc, char** argv) {
         hostsim::idle::flush();
     }
 
-    hostsim::mel::RunOptions run;
-    run.origin = hostsim::mel::Origin::User;
-    run.display = true;
-    run.undo = true;
     int status = 0;
     for (const auto& text : opt.texts) {
-        if (!hostsim::mel::runText(text, run).ok) status = 1;
+        if (!hostsim::script::runAsUser(text)) status = 1;
         hostsim::idle::flush();
     }
     std::fflush(stdout);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "script/Engine.h"
+#include "script/EngineHooks.h"
 #include "script/PluginCommands.h"
 
 namespace {
@@ -217,6 +218,17 @@ TEST_F(PluginLoaderTest, LoadPluginAndUnloadPluginFromMel) {
     setenv("MAYA_PLUG_IN_PATH", (std::string("/nowhere:") + KV_BUILD_DIR + "/plug-ins-test").c_str(), 1);
     EXPECT_EQ(mel("loadPlugin foreign").toStringArray(), std::vector<std::string>{"foreign"});
     unsetenv("MAYA_PLUG_IN_PATH");
+}
+
+TEST_F(PluginLoaderTest, NoUnloadFromPluginCode) {
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    {
+        hostsim::mel::PluginCodeScope scope;
+        EXPECT_FALSE(hostsim::plugins::unload("foreign"));
+    }
+    EXPECT_EQ(hostsim::output::texts(Kind::Error),
+              std::vector<std::string>{"Plug-in 'foreign' cannot be unloaded from plug-in code."});
+    EXPECT_TRUE(hostsim::plugins::unload("foreign"));
 }
 
 TEST_F(PluginLoaderTest, AResetUnloadsEveryPlugin) {
