@@ -2,6 +2,7 @@
 // from the node, painting through paintTrans and paintWeights.
 #include <hostsim/Scene.h>
 #include <hostsim/Script.h>
+#include <maya/MFnDagNode.h>
 #include <maya/MFnDoubleArrayData.h>
 
 #include <cmath>
@@ -189,6 +190,38 @@ TEST_F(SkinWeightsTest, WeightsOpenedFromAFileAreTheSceneOwnAndNotNormalised) {
     EXPECT_TRUE(skin->editedThisCommandMap().empty());
     EXPECT_EQ(storedWeight(2, 0), third);
     EXPECT_EQ(storedWeight(2, 1), odd);
+}
+
+TEST_F(SkinWeightsTest, APaintConnectionFromACurveTransformLoadsThatInfluence) {
+    MObject shape = hostsim::scene::createNode("nurbsCurve", "brushCurveShape");
+    ASSERT_FALSE(shape.isNull());
+    MObject unrelated = hostsim::scene::createNode("transform", "unrelated");
+    (void)unrelated;
+    const std::string transform = hostsim::scene::nameOf(MFnDagNode(shape).parent(0));
+    setType(3, 1);
+    setWeight(0, 3, 0.25);
+    setWeight(2, 3, 0.75);
+    connect("brushCurveShape.local", "skin1.influences[3].curveData");
+    EXPECT_EQ(skin->influenceIndexOfNode(shape), 3);
+
+    connect("unrelated.message", "skin1.paintTrans");
+    MObject data;
+    ASSERT_TRUE(plug("skin1.paintWeights").getValue(data));
+    EXPECT_EQ(MFnDoubleArrayData(data).array().length(), 0u);  // a node that feeds no influence: nothing
+    hostsim::scene::disconnect(plug("unrelated.message"), plug("skin1.paintTrans"));
+    connections.clear();
+    connections.emplace_back("brushCurveShape.local", "skin1.influences[3].curveData");
+
+    connect(transform + ".message", "skin1.paintTrans");
+    ASSERT_TRUE(plug("skin1.paintWeights").getValue(data));
+    MDoubleArray loaded = MFnDoubleArrayData(data).array();
+    ASSERT_EQ(loaded.length(), 3u);
+    EXPECT_EQ(loaded[0], 0.25);
+    EXPECT_EQ(loaded[1], 0.0);
+    EXPECT_EQ(loaded[2], 0.75);
+    // The node's own write is not a stroke: nothing was normalised or recorded.
+    EXPECT_EQ(storedWeight(2, 3), 0.75);
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(SkinWeightsTest, VertexWeightsAreIndexedByInfluence) {
