@@ -2,37 +2,8 @@
 
 #include <maya/MStatus.h>
 
-#if __has_include(<maya/MFnNurbsCurve.h>)
 #include <maya/MFnNurbsCurve.h>
 #include <maya/MFnNurbsSurface.h>
-
-#else
-// A host without NURBS function sets: every attach fails, so curve and surface influences never bind.
-class MFnNurbsCurve {
-public:
-    MFnNurbsCurve(const MObject&, MStatus* status) { *status = MStatus::kNotImplemented; }
-    MStatus getKnotDomain(double&, double&) const { return MStatus::kNotImplemented; }
-    MStatus getPointAtParam(double, MPoint&, MSpace::Space) const { return MStatus::kNotImplemented; }
-    MPoint closestPoint(const MPoint&, double*, double, MSpace::Space, MStatus* status) const {
-        *status = MStatus::kNotImplemented;
-        return MPoint();
-    }
-};
-class MFnNurbsSurface {
-public:
-    MFnNurbsSurface(const MObject&, MStatus* status) { *status = MStatus::kNotImplemented; }
-    MStatus getKnotDomain(double&, double&, double&, double&) const { return MStatus::kNotImplemented; }
-    MStatus getPointAtParam(double, double, MPoint&, MSpace::Space) const { return MStatus::kNotImplemented; }
-    MVector normal(double, double, MSpace::Space, MStatus* status) const {
-        *status = MStatus::kNotImplemented;
-        return MVector();
-    }
-    MPoint closestPoint(const MPoint&, double*, double*, bool, double, MSpace::Space, MStatus* status) const {
-        *status = MStatus::kNotImplemented;
-        return MPoint();
-    }
-};
-#endif
 
 InfluenceGeometry::InfluenceGeometry() = default;
 InfluenceGeometry::~InfluenceGeometry() = default;

@@ -39,4 +39,13 @@ struct VertexBinding {
 struct OutputCacheEntry {
     MPoint point;
     bool valid = false;
+    // The vertex point (after the offset matrix) that produced `point`, whether every curve and surface
+    // influence of the vertex was bound then, and how many were: with the same point, no weight edit and
+    // no influence moved, the output can be reused without visiting the bindings.
+    bool complete = false;
+    uint16_t bound = 0;
+    MPoint input;
+    // Bit (i mod 64) for each curve and surface influence i of the vertex, so that a moved influence is
+    // found without reading the vertex's influence set.
+    uint64_t influenceBits = 0;
 };

@@ -90,6 +90,8 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         bindings.clear();
         bindings.resize(vertexCount);
         bindingsValid = true;
+        // Outputs made through the old bindings are not reused past them.
+        outputCache.assign(vertexCount, OutputCacheEntry());
     }
     if (!sampleStatesAllocated || sampleStateCount != influenceCount) {
         MStatus allocation;
@@ -102,6 +104,10 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     const MMatrix& offset = offsetMatrixValue;
     const MMatrix& inverse = inverseOffsetMatrix;
     const bool anyDirtyVertex = !dirtyVertices.empty();
+    uint64_t dirtyInfluenceBits = 0;
+    for (uint32_t i = 0; i < influenceDirty.size(); ++i) {
+        if (influenceDirty[i]) dirtyInfluenceBits |= uint64_t(1) << (i % 64);
+    }
     const double e = envelopeValue;
 
     for (; !iter.isDone(); iter.next()) {
@@ -121,76 +127,101 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         const MPoint in = iter.position(MSpace::kObject);
         MPoint p;
         carry(in.x, in.y, in.z, offset, p.x, p.y, p.z);
-        double tx = 0.0, ty = 0.0, tz = 0.0;
-        int level = 1;
         const bool vertexDirty = anyDirtyVertex && dirtyVertices.count(static_cast<int32_t>(v)) != 0;
-
-        for (int32_t i : nonZero) {
-            const double w = weights.weight(v, static_cast<unsigned>(i));
-            const uint8_t type = influenceTypes[i];
-            if (type == 3) {
-                tx += p.x * w;
-                ty += p.y * w;
-                tz += p.z * w;
-                continue;
-            }
-            VertexBinding& b = bindingFor(v, i);
-            if (b.count == 0) {
-                MObject rest =
-                    getBaseInfluenceObject(influencesHandle, static_cast<uint32_t>(i), passRestObjects);
-                CalculateSampleIndices(b, rest, type, sampleCountsU[i], sampleCountsV[i],
-                                       baseInverseMatrices[i], p);
-                if (b.count != 0) ++passCounts.bindingsMade;
-            }
-            // An influence that cannot bind gives nothing, on every pass: it never stands in as a reused
-            // zero displacement that would move the vertex.
-            if (b.count == 0) continue;
-            if (!influenceDirty[i] && b.valid && b.lastInput == p && !vertexDirty) {
-                level = std::max(level, 2);
-                tx += b.displacement.x;
-                ty += b.displacement.y;
-                tz += b.displacement.z;
-                ++passCounts.displacementsReused;
-                continue;
-            }
-            double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
-            bool contributed = false;
-            for (unsigned j = 0; j < b.count; ++j) {
-                const double c = w * b.weight[j];
-                const SampleState* state =
-                    freshSampleState(static_cast<uint32_t>(i), b.index[j], influencesHandle);
-                if (state == nullptr) continue;
-                sx += (p.x + state->offset.x) * c;
-                sy += (p.y + state->offset.y) * c;
-                sz += (p.z + state->offset.z) * c;
-                ws += c;
-                contributed = true;
-            }
-            if (!contributed) continue;
-            level = 3;
-            b.displacement = MPoint(sx, sy, sz, 1.0);
-            b.weightSum = ws;
-            b.valid = true;
-            b.lastInput = p;
-            tx += sx;
-            ty += sy;
-            tz += sz;
-            ++passCounts.displacementsRecomputed;
-        }
-        if (level == 1) continue;
-
-        MPoint out;
         OutputCacheEntry& cached = outputCache[v];
-        if (level == 2 && cached.valid) {
+        MPoint out;
+
+        // Nothing the vertex depends on changed: every binding would be reused, so its output is too.
+        const bool reuse = cached.valid && cached.complete && !vertexDirty && cached.input == p &&
+                           (cached.influenceBits & dirtyInfluenceBits) == 0;
+        if (reuse) {
             out = cached.point;
+            passCounts.displacementsReused += cached.bound;
             ++passCounts.outputsFromCache;
         } else {
-            MPoint r;
-            carry(tx, ty, tz, inverse, r.x, r.y, r.z);
-            cached.point = r;
-            cached.valid = true;
-            if (r.x == in.x && r.y == in.y && r.z == in.z) continue;
-            out = r;
+            double tx = 0.0, ty = 0.0, tz = 0.0;
+            int level = 1;
+            bool complete = true;
+            uint16_t bound = 0;
+            uint64_t influenceBits = 0;
+            for (int32_t i : nonZero) {
+                const double w = weights.weight(v, static_cast<unsigned>(i));
+                const uint8_t type = influenceTypes[i];
+                if (type == 3) {
+                    tx += p.x * w;
+                    ty += p.y * w;
+                    tz += p.z * w;
+                    continue;
+                }
+                influenceBits |= uint64_t(1) << (static_cast<uint32_t>(i) % 64);
+                VertexBinding& b = bindingFor(v, i);
+                if (b.count == 0) {
+                    MObject rest =
+                        getBaseInfluenceObject(influencesHandle, static_cast<uint32_t>(i), passRestObjects);
+                    CalculateSampleIndices(b, rest, type, sampleCountsU[i], sampleCountsV[i],
+                                           baseInverseMatrices[i], p);
+                    if (b.count != 0) ++passCounts.bindingsMade;
+                }
+                // An influence that cannot bind gives nothing, on every pass: it never stands in as a reused
+                // zero displacement that would move the vertex.
+                if (b.count == 0) {
+                    complete = false;
+                    continue;
+                }
+                if (!influenceDirty[i] && b.valid && b.lastInput == p && !vertexDirty) {
+                    level = std::max(level, 2);
+                    tx += b.displacement.x;
+                    ty += b.displacement.y;
+                    tz += b.displacement.z;
+                    ++bound;
+                    ++passCounts.displacementsReused;
+                    continue;
+                }
+                double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
+                bool contributed = false;
+                for (unsigned j = 0; j < b.count; ++j) {
+                    const double c = w * b.weight[j];
+                    const SampleState* state =
+                        freshSampleState(static_cast<uint32_t>(i), b.index[j], influencesHandle);
+                    if (state == nullptr) continue;
+                    sx += (p.x + state->offset.x) * c;
+                    sy += (p.y + state->offset.y) * c;
+                    sz += (p.z + state->offset.z) * c;
+                    ws += c;
+                    contributed = true;
+                }
+                if (!contributed) {
+                    complete = false;
+                    continue;
+                }
+                level = 3;
+                b.displacement = MPoint(sx, sy, sz, 1.0);
+                b.weightSum = ws;
+                b.valid = true;
+                b.lastInput = p;
+                tx += sx;
+                ty += sy;
+                tz += sz;
+                ++bound;
+                ++passCounts.displacementsRecomputed;
+            }
+            if (level == 1) continue;
+
+            if (level == 2 && cached.valid) {
+                out = cached.point;
+                ++passCounts.outputsFromCache;
+            } else {
+                MPoint r;
+                carry(tx, ty, tz, inverse, r.x, r.y, r.z);
+                cached.point = r;
+                cached.valid = true;
+                cached.complete = complete;
+                cached.bound = bound;
+                cached.input = p;
+                cached.influenceBits = influenceBits;
+                if (r.x == in.x && r.y == in.y && r.z == in.z) continue;
+                out = r;
+            }
         }
         if (e < 1.0) {
             out.x = e * out.x + (1.0 - e) * in.x;
