@@ -127,4 +127,24 @@ TEST_F(SkinTest, WeightsForInfluencesWithoutElementsDoNotReachOutsideTheTables) 
     EXPECT_EQ(skin->weightTable().weight(0, 60), 0.5);
 }
 
+TEST_F(SkinTest, APassWithoutInfluencesFailsWithItsMessageAndLeavesTheGeometry) {
+    setWeight(0, 0, 1.0);  // a weight, but no influences element
+    setInput(kPoints);
+    std::string out = stdoutOf([] { expectPoints(output(), kPoints); });
+    EXPECT_EQ(out, "kelvane internal error!  Error message = 'Failure'\n");
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "kvSkinCluster::premultiplyWeights: couldn't get element count of influences."});
+}
+
+TEST_F(SkinTest, AnAbsurdSampleGridIsRefusedRatherThanAllocated) {
+    setType(0, 2);
+    EXPECT_TRUE(plug("skin1.influences[0].sampleU").setValue(static_cast<short>(32000)));
+    EXPECT_TRUE(plug("skin1.influences[0].sampleV").setValue(static_cast<short>(32000)));
+    setWeight(0, 0, 1.0);
+    setInput(kPoints);
+    expectPoints(output(), kPoints);
+    EXPECT_EQ(errors(), std::vector<std::string>{"kvSkinCluster::premultiplyWeights: too many samples on an "
+                                                 "influence (more than 1048576)."});
+}
+
 }  // namespace

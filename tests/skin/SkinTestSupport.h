@@ -68,17 +68,10 @@ public:
         skin = static_cast<kvSkinCluster*>(MFnDependencyNode(skinObject).userNode());
         ASSERT_NE(skin, nullptr);
     }
-    void TearDown() override {
-        // Connections are broken one by one before the scene goes, as a user would delete them.
-        for (auto it = connections.rbegin(); it != connections.rend(); ++it)
-            hostsim::scene::disconnect(plug(it->first), plug(it->second));
-        connections.clear();
-        hostsim::Session::reset();
-    }
+    void TearDown() override { hostsim::Session::reset(); }
     void connect(const std::string& src, const std::string& dst) {
         std::string error;
         EXPECT_TRUE(hostsim::scene::connect(plug(src), plug(dst), false, &error)) << error;
-        connections.emplace_back(src, dst);
     }
 
     static MPlug plug(const std::string& name) {
@@ -119,7 +112,6 @@ public:
 
     MObject skinObject;
     kvSkinCluster* skin = nullptr;
-    std::vector<std::pair<std::string, std::string>> connections;
 };
 
 }  // namespace skintest

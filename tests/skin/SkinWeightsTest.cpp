@@ -209,8 +209,6 @@ TEST_F(SkinWeightsTest, APaintConnectionFromACurveTransformLoadsThatInfluence) {
     ASSERT_TRUE(plug("skin1.paintWeights").getValue(data));
     EXPECT_EQ(MFnDoubleArrayData(data).array().length(), 0u);  // a node that feeds no influence: nothing
     hostsim::scene::disconnect(plug("unrelated.message"), plug("skin1.paintTrans"));
-    connections.clear();
-    connections.emplace_back("brushCurveShape.local", "skin1.influences[3].curveData");
 
     connect(transform + ".message", "skin1.paintTrans");
     ASSERT_TRUE(plug("skin1.paintWeights").getValue(data));
