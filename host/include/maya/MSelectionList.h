@@ -42,6 +42,8 @@ public:
     // Fails for DG and plug items; the component is null for a whole object.
     MStatus getDagPath(unsigned index, MDagPath& path, MObject& component) const;
     MStatus getDagPath(unsigned index, MDagPath& path) const;
+    // For callers that pass MObject::kNullObj: the path only.
+    MStatus getDagPath(unsigned index, MDagPath& path, const MObject& component) const;
     MStatus getDependNode(unsigned index, MObject& node) const;
     // Fails, leaving a null plug, for items that are not plugs.
     MStatus getPlug(unsigned index, MPlug& plug) const;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Components.h"
+
 const MEulerRotation MEulerRotation::identity;
 
 namespace {
@@ -63,15 +65,7 @@ double boundAngle(double a) {
 MEulerRotation::MEulerRotation(const MVector& v, RotationOrder ord) : x(v.x), y(v.y), z(v.z), order(ord) {}
 
 double& MEulerRotation::operator[](unsigned i) {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-    }
-    throw std::out_of_range("MEulerRotation index " + std::to_string(i) + " out of range");
+    return hostsim::componentAt<double>("MEulerRotation", i, {&x, &y, &z});
 }
 double MEulerRotation::operator[](unsigned i) const { return const_cast<MEulerRotation&>(*this)[i]; }
 

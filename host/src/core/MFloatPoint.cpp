@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Components.h"
+
 const MFloatPoint MFloatPoint::origin;
 
 MFloatPoint::MFloatPoint(const MPoint& p)
@@ -16,17 +18,7 @@ MFloatPoint::MFloatPoint(const MPoint& p)
 MFloatPoint::MFloatPoint(const MFloatVector& v) : x(v.x), y(v.y), z(v.z) {}
 
 float& MFloatPoint::operator[](unsigned i) {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        case 3:
-            return w;
-    }
-    throw std::out_of_range("MFloatPoint index " + std::to_string(i) + " out of range");
+    return hostsim::componentAt<float>("MFloatPoint", i, {&x, &y, &z, &w});
 }
 float MFloatPoint::operator[](unsigned i) const { return const_cast<MFloatPoint&>(*this)[i]; }
 

@@ -6,20 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Components.h"
+
 MFloatVector::MFloatVector(const MVector& v)
     : x(static_cast<float>(v.x)), y(static_cast<float>(v.y)), z(static_cast<float>(v.z)) {}
 MFloatVector::MFloatVector(const MFloatPoint& p) : x(p.x), y(p.y), z(p.z) {}
 
 float& MFloatVector::operator[](unsigned i) {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-    }
-    throw std::out_of_range("MFloatVector index " + std::to_string(i) + " out of range");
+    return hostsim::componentAt<float>("MFloatVector", i, {&x, &y, &z});
 }
 float MFloatVector::operator[](unsigned i) const { return const_cast<MFloatVector&>(*this)[i]; }
 

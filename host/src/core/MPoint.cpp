@@ -6,23 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Components.h"
+
 const MPoint MPoint::origin;
 
 MPoint::MPoint(const MFloatPoint& p) : x(p.x), y(p.y), z(p.z), w(p.w) {}
 
-double& MPoint::operator[](unsigned i) {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        case 3:
-            return w;
-    }
-    throw std::out_of_range("MPoint index " + std::to_string(i) + " out of range");
-}
+double& MPoint::operator[](unsigned i) { return hostsim::componentAt<double>("MPoint", i, {&x, &y, &z, &w}); }
 double MPoint::operator[](unsigned i) const { return const_cast<MPoint&>(*this)[i]; }
 
 MPoint MPoint::operator*(const MMatrix& m) const {

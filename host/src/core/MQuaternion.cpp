@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Components.h"
+
 const MQuaternion MQuaternion::identity;
 
 namespace {
@@ -37,17 +39,7 @@ MQuaternion::MQuaternion(const MVector& from, const MVector& to) {
 MQuaternion::MQuaternion(double angle, const MVector& axis) { setAxisAngle(axis, angle); }
 
 double& MQuaternion::operator[](unsigned i) {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        case 3:
-            return w;
-    }
-    throw std::out_of_range("MQuaternion index " + std::to_string(i) + " out of range");
+    return hostsim::componentAt<double>("MQuaternion", i, {&x, &y, &z, &w});
 }
 double MQuaternion::operator[](unsigned i) const { return const_cast<MQuaternion&>(*this)[i]; }
 

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Components.h"
+
 const MVector MVector::zero(0.0, 0.0, 0.0);
 const MVector MVector::one(1.0, 1.0, 1.0);
 const MVector MVector::xAxis(1.0, 0.0, 0.0);
@@ -22,17 +24,7 @@ MVector::MVector(const MPoint& p) : x(p.x), y(p.y), z(p.z) {}
 MVector::MVector(const MFloatVector& v) : x(v.x), y(v.y), z(v.z) {}
 MVector::MVector(const MFloatPoint& p) : x(p.x), y(p.y), z(p.z) {}
 
-double& MVector::operator[](unsigned i) {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-    }
-    throw std::out_of_range("MVector index " + std::to_string(i) + " out of range");
-}
+double& MVector::operator[](unsigned i) { return hostsim::componentAt<double>("MVector", i, {&x, &y, &z}); }
 double MVector::operator[](unsigned i) const { return const_cast<MVector&>(*this)[i]; }
 
 MVector MVector::operator*(const MMatrix& m) const {

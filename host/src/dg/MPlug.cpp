@@ -393,7 +393,13 @@ MStatus MPlug::getValue(MString& v, MDGContext&) const {
     if (st) v = s.c_str();
     return st;
 }
-MStatus MPlug::getValue(MObject& v, MDGContext&) const { return getData(*this, v); }
+// Plugs hand out and take copies: a caller's later edits never reach the graph behind its back.
+MStatus MPlug::getValue(MObject& v, MDGContext&) const {
+    MObject d;
+    MStatus st = getData(*this, d);
+    if (st) v = dataOf(d) ? cloneData(d) : d;
+    return st;
+}
 MStatus MPlug::getValue(MDistance& v, MDGContext&) const {
     double d;
     MStatus st = readNumber(*this, d);
@@ -434,7 +440,7 @@ MStatus MPlug::setValue(float v) { return writeNumber(*this, v); }
 MStatus MPlug::setValue(double v) { return writeNumber(*this, v); }
 MStatus MPlug::setValue(const MString& v) { return hostsim::dg::setString(*this, v.asChar()); }
 MStatus MPlug::setValue(const char* v) { return hostsim::dg::setString(*this, v ? v : ""); }
-MStatus MPlug::setValue(const MObject& data) { return setData(*this, data); }
+MStatus MPlug::setValue(const MObject& data) { return setData(*this, dataOf(data) ? cloneData(data) : data); }
 MStatus MPlug::setValue(const MDistance& v) { return writeNumber(*this, v.asCentimeters()); }
 MStatus MPlug::setValue(const MAngle& v) { return writeNumber(*this, v.asRadians()); }
 

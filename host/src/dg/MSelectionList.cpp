@@ -279,6 +279,10 @@ MStatus MSelectionList::getDagPath(unsigned index, MDagPath& path) const {
     return getDagPath(index, path, component);
 }
 
+MStatus MSelectionList::getDagPath(unsigned index, MDagPath& path, const MObject&) const {
+    return getDagPath(index, path);
+}
+
 MStatus MSelectionList::getDependNode(unsigned index, MObject& node) const {
     if (index >= items_.size()) return MS::kInvalidParameter;
     NodeImpl* n = nodeOf(items_[index].node);

@@ -47,7 +47,16 @@ bool taken(const std::string& name, NodeImpl* parent, bool dag, const NodeImpl* 
     return false;
 }
 
-// The name itself when free, else its base (trailing digits and '#' removed) with the first free number.
+bool usedAnywhere(const std::string& name, const NodeImpl* self) {
+    auto it = scene().byName.find(name);
+    if (it == scene().byName.end()) return false;
+    for (NodeImpl* o : it->second)
+        if (o != self) return true;
+    return false;
+}
+
+// The name itself when free, else its base (trailing digits and '#' removed) with the first number that
+// no node uses anywhere, so that numbered names never need a path.
 std::string makeUnique(std::string desired, NodeImpl* parent, bool dag, const NodeImpl* self) {
     bool numbered = false;
     while (!desired.empty() && desired.back() == '#') {
@@ -59,7 +68,7 @@ std::string makeUnique(std::string desired, NodeImpl* parent, bool dag, const No
     while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back()))) base.pop_back();
     for (unsigned long n = 1;; ++n) {
         std::string c = base + std::to_string(n);
-        if (!taken(c, parent, dag, self)) return c;
+        if (!usedAnywhere(c, self)) return c;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "dg/Selection.h"
 #include "dg/StockShapes.h"
 #include "geometry/GeometryObjects.h"
+#include "geometry/HostSkinCluster.h"
+#include "geometry/PolyCreators.h"
 
 namespace hostsim::geometry {
 namespace {
@@ -71,6 +73,7 @@ MStatus parseTwoIndexText(dg::NodeImpl* shape, const std::string& text, MObject&
     for (long u = u0; u <= u1; ++u)
         for (long v = v0; v <= v1; ++v) idx.push_back(static_cast<int>(u * nv + v));
     component = dg::makeComponent(MFn::kSurfaceCVComponent, idx);
+    dg::componentOf(component)->numV = static_cast<int>(nv);
     return MS::kSuccess;
 }
 
@@ -80,6 +83,8 @@ const bool installed = [] {
     dg::setGeometryFactory(MFnData::kNurbsSurface, [] { return std::make_shared<SurfaceObject>(); });
     dg::setComponentCountHook(countOf);
     dg::setComponentTextHook(parseTwoIndexText);
+    dg::addStockTypes(registerPolyCreators);
+    dg::addStockTypes(skin::registerSkinClusterType);
     return true;
 }();
 

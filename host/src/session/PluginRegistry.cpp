@@ -38,7 +38,8 @@ struct Library {
 
 struct RegistryState {
     std::vector<Library> libraries;  // load order
-    std::vector<void*> closeLater;   // handles of plug-ins unloaded by a session reset
+    // Plug-ins unloaded by a session reset, closed once every other module has reset.
+    std::vector<std::shared_ptr<PluginImpl>> closeLater;
 };
 
 RegistryState& state() {
@@ -115,7 +116,8 @@ std::string statusText(const MStatus& st) { return st.errorString().asChar(); }
 
 // A fresh host has no plug-in loaded: each is unloaded in reverse load order through its
 // uninitializePlugin (refused deregistrations are forced), and the libraries are closed once every
-// other module has dropped its nodes and callbacks.
+// other module has dropped its nodes and callbacks. Node types whose nodes still existed at unload go
+// then too, so that no registry keeps a creator of a closed library.
 const bool registered = [] {
     Session::addResetHook(Session::kSessionLayer, [] {
         faults::clearAll();
@@ -133,12 +135,15 @@ const bool registered = [] {
             libs.erase(std::remove_if(libs.begin(), libs.end(),
                                       [&](const Library& l) { return l.plugin == lib.plugin; }),
                        libs.end());
-            state().closeLater.push_back(p.handle);
-            p.handle = nullptr;
+            state().closeLater.push_back(lib.plugin);
         }
     });
     Session::addResetHook(Session::kCoreLayer - 1, [] {
-        for (void* h : state().closeLater) dlclose(h);
+        for (const auto& p : state().closeLater) {
+            removeLeftovers(*p);
+            dlclose(p->handle);
+            p->handle = nullptr;
+        }
         state().closeLater.clear();
     });
     return true;
@@ -148,6 +153,13 @@ const bool registered = [] {
 
 LoadOutcome load(const std::string& pathOrName) {
     LoadOutcome out;
+    // A loaded plug-in's name, or its file as given, needs no search.
+    if (Library* lib = findLibrary(pathOrName)) {
+        out.ok = true;
+        out.alreadyLoaded = true;
+        out.name = lib->plugin->name;
+        return out;
+    }
     const fs::path found = resolve(pathOrName);
     if (found.empty()) {
         out.error = pathOrName.find('/') != std::string::npos

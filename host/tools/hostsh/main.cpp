@@ -31,6 +31,7 @@ struct Options {
     int apiVersion = 201507;
     std::vector<std::string> plugins;
     std::vector<std::string> texts;  // -c texts and script contents, in command-line order
+    bool readStandardInput = false;  // neither -c nor a script: one text from standard input
 };
 
 int badUsage(const std::string& why) {
@@ -98,10 +99,7 @@ int parse(int argc, char** argv, Options& opt) {
             anyText = true;
         }
     }
-    if (!anyText) {
-        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        opt.texts.push_back(text);
-    }
+    opt.readStandardInput = !anyText;
     return 0;
 }
 
@@ -123,6 +121,9 @@ int main(int argc, char** argv) {
         if (!hostsim::plugins::load(plugin)) return 2;
         hostsim::idle::flush();
     }
+
+    if (opt.readStandardInput)
+        opt.texts.emplace_back(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 
     int status = 0;
     for (const auto& text : opt.texts) {

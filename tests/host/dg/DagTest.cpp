@@ -51,6 +51,9 @@ TEST_F(DagTest, PathsAndSiblingUniqueness) {
     MObject deep = make("transform", "leaf", ca);
     EXPECT_STREQ(MFnDependencyNode(cb).name().asChar(), "child");
     EXPECT_STREQ(MFnDependencyNode(make("transform", "child", b)).name().asChar(), "child1");
+    // Numbered names are unique in the whole scene, so they never need a path.
+    EXPECT_STREQ(MFnDependencyNode(make("transform", "", a)).name().asChar(), "transform1");
+    EXPECT_STREQ(MFnDependencyNode(make("transform", "", b)).name().asChar(), "transform2");
     struct Row {
         MObject node;
         const char *full, *partial;

@@ -45,6 +45,19 @@ TEST_F(DeformerTest, TheBaseCopiesTheInputAndCallsDeform) {
     EXPECT_EQ(d->calls.size(), 2u);
 }
 
+TEST_F(DeformerTest, DeformRunsForEveryMultiIndex) {
+    MObject other = make("mesh", "otherShape");
+    plug("otherShape.outMesh").setValue(makePoints({{5, 5, 5}}));
+    ASSERT_TRUE(hostsim::scene::connect(plug("otherShape.outMesh"), plug("def.input[3].inputGeometry")));
+    // Reading the whole output array computes every element at once.
+    EXPECT_EQ(plug("def.outputGeometry").evaluateNumElements(), 2u);
+    OffsetDeformer* d = user<OffsetDeformer>(def);
+    EXPECT_EQ(d->calls, (std::vector<unsigned>{0, 3}));
+    EXPECT_EQ(pointsOf(plug("def.outputGeometry[3]").asMObject())[0], MPoint(5, 6, 5));
+    EXPECT_EQ(d->calls.size(), 2u);
+    (void)other;
+}
+
 TEST_F(DeformerTest, WorldSpaceOutputsFollowTheTransform) {
     plug("obj.tx").setValue(10.0);
     auto world = pointsOf(plug("objShape.worldMesh[0]").asMObject());

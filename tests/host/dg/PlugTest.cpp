@@ -1,5 +1,7 @@
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MArrayDataHandle.h>
+#include <maya/MFnDoubleArrayData.h>
+#include <maya/MFnMatrixData.h>
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
 
@@ -251,6 +253,35 @@ TEST_F(PlugTest, LimitsLocksAndElementRemoval) {
     EXPECT_FALSE(plug("d.inA").isConnected());
     EXPECT_FALSE(hostsim::dg::removeArrayElement(plug("c.values[9]"), &err));
     (void)other;
+}
+
+}  // namespace
+}  // namespace dgtest
+
+namespace dgtest {
+namespace {
+
+TEST_F(PlugTest, DataThroughPlugsIsCopied) {
+    MObject n = make("countingNode", "c");
+    MFnTypedAttribute ft;
+    MObject arr = ft.create("list", "ls", MFnData::kDoubleArray);
+    MFnDependencyNode(n).addAttribute(arr);
+    MDoubleArray values(2, 1.5);
+    MFnDoubleArrayData fd;
+    MObject data = fd.create(values);
+    ASSERT_TRUE(plug("c.list").setValue(data));
+    fd.set(MDoubleArray(1, 9.0));  // the caller's object, not the stored one
+    MObject read = plug("c.list").asMObject();
+    MFnDoubleArrayData fr(read);
+    EXPECT_EQ(fr.length(), 2u);
+    fr.set(MDoubleArray());
+    EXPECT_EQ(MFnDoubleArrayData(plug("c.list").asMObject()).length(), 2u);
+    MStatus st;
+    MFnDoubleArrayData wrong(MFnMatrixData().create(MMatrix()), &st);
+    EXPECT_EQ(st, MS::kInvalidParameter);
+    std::string err;
+    EXPECT_FALSE(hostsim::dg::setData(plug("c.list"), MFnMatrixData().create(MMatrix()), &err));
+    EXPECT_EQ(err, "The attribute 'c.list' takes doubleArray data, not matrix.");
 }
 
 }  // namespace

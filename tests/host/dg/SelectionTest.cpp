@@ -1,5 +1,6 @@
 #include <hostsim/Faults.h>
 #include <maya/MGlobal.h>
+#include <maya/MItSelectionList.h>
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
 
@@ -78,6 +79,9 @@ TEST_F(SelectionTest, ItemsGiveDagPathsNodesAndPlugs) {
     EXPECT_EQ(hostsim::dg::componentOf(comp)->indices, (std::vector<int>{5, 1, 2}));
     EXPECT_EQ(strings(l), (std::vector<std::string>{"box.vtx[1:2]", "box.vtx[5]", "dgNode", "dgNode.inB"}));
     EXPECT_FALSE(l.getDagPath(1, p));
+    MDagPath whole;
+    EXPECT_TRUE(l.getDagPath(0, whole, MObject::kNullObj));
+    EXPECT_EQ(whole, p);
     MObject n;
     EXPECT_TRUE(l.getDependNode(1, n));
     MPlug pl;
@@ -110,6 +114,24 @@ TEST_F(SelectionTest, MergeKeepsOrderAndAppendsNewItems) {
     w.add("box.vtx[2:5]");
     v.merge(w, MSelectionList::kXORWithList);
     EXPECT_EQ(strings(v), (std::vector<std::string>{"box.vtx[0:1]", "box.vtx[4:5]"}));
+}
+
+TEST_F(SelectionTest, IteratorFiltersByType) {
+    MSelectionList l;
+    l.add("grp");
+    l.add("boxShape");
+    l.add("dgNode");
+    std::vector<std::string> seen;
+    for (MItSelectionList it(l, MFn::kMesh); !it.isDone(); it.next()) {
+        MDagPath p;
+        it.getDagPath(p);
+        seen.push_back(p.partialPathName().asChar());
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"boxShape"});
+    MItSelectionList all(l);
+    all.next();
+    all.next();
+    EXPECT_EQ(all.itemType(), MItSelectionList::kDNselectionItem);
 }
 
 TEST_F(SelectionTest, TheActiveSelection) {

@@ -8,6 +8,7 @@
 // A test is no plug-in: it takes the function set without the library exports.
 #define MNoVersionString
 #define MNoPluginEntry
+#include <maya/MFnDependencyNode.h>
 #include <maya/MFnPlugin.h>
 
 #include <cstdlib>
@@ -240,6 +241,20 @@ TEST_F(PluginLoaderTest, AResetUnloadsEveryPlugin) {
     // and it loads again afresh
     EXPECT_TRUE(hostsim::plugins::load(fixture("foreign")));
     EXPECT_EQ(mel("foreignCommand").toString(), "foreign");
+}
+
+TEST_F(PluginLoaderTest, AResetAlsoRemovesNodeTypesWhoseNodesExisted) {
+    setenv("FOREIGN_NODES", "fnFirst:0x7000", 1);
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    MFnDependencyNode fn;
+    MStatus st;
+    fn.create("fnFirst", "first", &st);
+    ASSERT_EQ(st, MStatus::kSuccess);
+    EXPECT_FALSE(hostsim::plugins::unload("foreign"));  // its node type is in use
+    hostsim::Session::reset();
+    EXPECT_FALSE(MFnPlugin::isNodeRegistered("fnFirst"));
+    ASSERT_TRUE(hostsim::plugins::load(fixture("foreign")));
+    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(), std::vector<std::string>{"fnFirst"});
 }
 
 }  // namespace

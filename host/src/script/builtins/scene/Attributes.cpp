@@ -70,7 +70,11 @@ void setValue(const CommandCall& call, const MPlug& plug, const std::string& nam
             fail(call, "No object matches name: " + name);
         case dg::ValueKind::Numbers:
             if (!type.empty() && type != has) wrongType();
-            check(call, dg::setNumbers(plug, numbers(call, 1, n, name, isBoolean(plug)), &error), error);
+            {
+                std::vector<double> v = numbers(call, 1, n, name, isBoolean(plug));
+                toInternalUnits(plug, v);
+                check(call, dg::setNumbers(plug, v, &error), error);
+            }
             return;
         case dg::ValueKind::Matrix:
             if (type != "matrix")
@@ -184,6 +188,7 @@ Value valueOf(const CommandCall& call, const MPlug& plug, const std::string& nam
     switch (dg::valueKind(plug)) {
         case dg::ValueKind::Numbers:
             if (!dg::getNumbers(plug, v)) fail(call, "cannot read '" + name + "'.");
+            toUiUnits(plug, v);
             return numbersValue(plug, v);
         case dg::ValueKind::Matrix:
             if (!dg::getNumbers(plug, v)) fail(call, "cannot read '" + name + "'.");
@@ -221,7 +226,9 @@ Value valueOf(const CommandCall& call, const MPlug& plug, const std::string& nam
             for (unsigned i : indicesOf(plug)) {
                 dg::Path ep = p->path;
                 ep.back().index = static_cast<int>(i);
-                if (!dg::getNumbers(dg::makePlug(p->node, ep), v)) fail(call, "cannot read '" + name + "'.");
+                MPlug element = dg::makePlug(p->node, ep);
+                if (!dg::getNumbers(element, v)) fail(call, "cannot read '" + name + "'.");
+                toUiUnits(element, v);
                 all.push_back(v.empty() ? 0.0 : v[0]);
             }
             if (a.isIntegral()) {

@@ -88,6 +88,7 @@ void open(CommandCall& call, const std::string& path) {
     } catch (const MelError& e) {
         // A partly read scene is not the file's scene: leave a new empty one.
         dg::clearScene();
+        sendSceneEvent(SceneEvent::AfterNew);
         fail(call, e.what());
     }
     currentSceneName() = path;

@@ -4,9 +4,12 @@
 //   rename OLD NEW                                the new name
 //   parent CHILD... PARENT | parent -w CHILD...   keeps world positions unless -r
 //   group [-n NAME] [-em] [-w] [NAME...]          a new transform above the nodes
+#include <hostsim/Output.h>
 #include <maya/MEulerRotation.h>
 #include <maya/MGlobal.h>
 #include <maya/MTransformationMatrix.h>
+
+#include <algorithm>
 
 #include "dg/Selection.h"
 #include "events/Undo.h"
@@ -96,12 +99,49 @@ void deleteCmd(CommandCall& call) {
             under = std::find(victims.begin(), victims.end(), p) != victims.end();
         if (!under) top.push_back(v);
     }
-    std::string rebuild = events::undoRecording() ? sceneText(top) : std::string();
+    // The undo makes the nodes again from their scene text; values the text cannot hold are put back
+    // through the set path afterwards.
+    std::string rebuild, cannotRebuild;
+    auto leftovers = std::make_shared<Leftovers>();
+    if (events::undoRecording()) {
+        try {
+            rebuild = sceneText(top, false, leftovers.get());
+        } catch (const MelError& e) {
+            cannotRebuild = e.what();
+        }
+    }
     std::vector<std::string> paths;
     for (dg::NodeImpl* v : top) paths.push_back(dg::fullPathName(v));
+    // The nodes made again take their old places in the scene's order.
+    std::vector<std::pair<std::string, uint64_t>> places;
+    for (dg::NodeImpl* v : top) {
+        std::vector<dg::NodeImpl*> all{v};
+        for (size_t i = 0; i < all.size(); ++i)
+            for (dg::NodeImpl* c : all[i]->children) all.push_back(c);
+        for (dg::NodeImpl* n : all) places.emplace_back(dg::fullPathName(n), n->serial);
+    }
     for (const auto& p : paths) deleteByPath(p);
+    std::string label = call.text;
     recordEntry(
-        call, [rebuild] { runSceneText(rebuild, "undo"); },
+        call,
+        [rebuild, leftovers, cannotRebuild, label, places] {
+            if (!cannotRebuild.empty()) {
+                output::display(output::Kind::Error, "Cannot undo \"" + label + "\": " + cannotRebuild);
+                return;
+            }
+            try {
+                runSceneText(rebuild, "undo");
+            } catch (const MelError& e) {
+                output::display(output::Kind::Error, e.what());
+            }
+            for (const auto& [plug, value] : *leftovers) restore(plug, value);
+            for (const auto& [path, serial] : places)
+                if (dg::NodeImpl* n = dg::findNode(path)) n->serial = serial;
+            auto& nodes = dg::scene().nodes;
+            std::stable_sort(nodes.begin(), nodes.end(), [](const dg::NodePtr& a, const dg::NodePtr& b) {
+                return a->serial < b->serial;
+            });
+        },
         [paths] {
             for (const auto& p : paths) deleteByPath(p);
         });

@@ -1,5 +1,7 @@
 #include "script/builtins/scene/SceneCommon.h"
 
+#include <maya/MAngle.h>
+#include <maya/MDistance.h>
 #include <maya/MStringArray.h>
 
 #include "dg/Data.h"
@@ -196,12 +198,70 @@ dg::SlotPtr snapshot(const MPlug& plug) {
     return s ? deepCopy(*s) : nullptr;
 }
 
+namespace {
+// Children that a compound's slot makes only on demand get their defaults, so that a restored
+// compound puts every child back.
+void fillDefaults(dg::Slot& slot, const dg::AttrImpl& attr) {
+    if (attr.kind != dg::AttrKind::Compound) return;
+    for (const auto& c : attr.children) {
+        auto it = slot.children.find(c.get());
+        if (it == slot.children.end() || !it->second) {
+            dg::SlotPtr made = c->array ? std::make_shared<dg::Slot>() : dg::makeInstanceSlot(*c);
+            if (!c->array) fillDefaults(*made, *c);
+            slot.children[c.get()] = made;
+        } else if (!c->array) {
+            fillDefaults(*it->second, *c);
+        }
+    }
+}
+}  // namespace
+
 MStatus restore(const std::string& text, const dg::SlotPtr& value) {
     MPlug plug;
     if (!dg::parsePlugPath(text, plug)) return MS::kFailure;
     const dg::PlugImpl* p = dg::plugOf(plug);
     dg::SlotPtr v = value ? deepCopy(*value) : dg::defaultSlot(p->path);
+    if (!dg::isArrayLevel(p->path)) fillDefaults(*v, *p->path.back().attr);
     return dg::setPlugValue(plug, *v);
+}
+
+bool& internalUnits() {
+    static bool on = false;
+    return on;
+}
+
+namespace {
+dg::UnitKind unitAt(const MPlug& plug, size_t i) {
+    const dg::PlugImpl* p = dg::plugOf(plug);
+    if (!p) return dg::UnitKind::None;
+    const dg::AttrImpl& a = *p->path.back().attr;
+    if (a.kind == dg::AttrKind::Compound)
+        return i < a.children.size() ? a.children[i]->unit : dg::UnitKind::None;
+    return a.kind == dg::AttrKind::Unit ? a.unit : dg::UnitKind::None;
+}
+
+void convert(const MPlug& plug, std::vector<double>& values, bool toUi) {
+    if (internalUnits()) return;
+    for (size_t i = 0; i < values.size(); ++i) {
+        dg::UnitKind u = unitAt(plug, i);
+        if (u == dg::UnitKind::Angle)
+            values[i] = toUi ? MAngle::internalToUI(values[i]) : MAngle::uiToInternal(values[i]);
+        else if (u == dg::UnitKind::Distance)
+            values[i] = toUi ? MDistance::internalToUI(values[i]) : MDistance::uiToInternal(values[i]);
+    }
+}
+}  // namespace
+
+void toUiUnits(const MPlug& plug, std::vector<double>& values) { convert(plug, values, true); }
+void toInternalUnits(const MPlug& plug, std::vector<double>& values) { convert(plug, values, false); }
+
+bool typeMatches(const dg::NodeImpl* n, const std::string& type) {
+    if (n->type->desc.name == type) return true;
+    if (type == "transform") return n->type->desc.kind == dg::NodeKind::Transform;
+    if (type == "shape") return n->isShape();
+    if (type == "dagNode") return n->isDag();
+    if (type == "geometryFilter") return n->type->desc.kind == dg::NodeKind::Deformer;
+    return false;
 }
 
 void recordEntry(const CommandCall& call, std::function<void()> undo, std::function<void()> redo) {

@@ -45,6 +45,16 @@ std::string plugTypeName(const MPlug& plug);
 dg::SlotPtr snapshot(const MPlug& plug);
 MStatus restore(const std::string& plugText, const dg::SlotPtr& value);
 
+// Whether a node is of a type or derives from it ("transform" takes joints and plug-in transforms,
+// "shape", "dagNode" and "geometryFilter" their kinds).
+bool typeMatches(const dg::NodeImpl* node, const std::string& type);
+
+// Numbers of angle and distance attributes as MEL shows them (UI units) and as the graph holds them.
+// While a scene file is read (or written) values stay in internal units, so they read back bit for bit.
+bool& internalUnits();
+void toUiUnits(const MPlug& plug, std::vector<double>& values);
+void toInternalUnits(const MPlug& plug, std::vector<double>& values);
+
 // Records one undo entry (only while recording is on).
 void recordEntry(const CommandCall& call, std::function<void()> undo, std::function<void()> redo);
 

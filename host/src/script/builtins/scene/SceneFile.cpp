@@ -160,7 +160,18 @@ void writeAddAttr(std::ostream& out, dg::NodeImpl* node, const dg::AttrImpl& a) 
     out << " " << quoted(dg::fullPathName(node)) << ";\n";
 }
 
-void writeValue(std::ostream& out, const MPlug& plug) {
+void writeValue(std::ostream& out, const MPlug& plug, Leftovers* leftovers) {
+    if (leftovers) {
+        // Values the text cannot hold are kept aside whole.
+        std::ostringstream line;
+        try {
+            writeValue(line, plug, nullptr);
+            out << line.str();
+        } catch (const MelError&) {
+            leftovers->emplace_back(plugText(plug), snapshot(plug));
+        }
+        return;
+    }
     std::string name = plugText(plug);
     out << "setAttr " << quoted(name);
     switch (dg::valueKind(plug)) {
@@ -232,9 +243,9 @@ void writeNode(std::ostream& out, dg::NodeImpl* n) {
     out << " -ss;\n";
 }
 
-void writeValues(std::ostream& out, dg::NodeImpl* n) {
+void writeValues(std::ostream& out, dg::NodeImpl* n, Leftovers* leftovers) {
     for (const auto& a : n->dynamicAttrs) writeAddAttr(out, n, *a);
-    dg::forEachSavedPlug(n, [&](const MPlug& plug) { writeValue(out, plug); });
+    dg::forEachSavedPlug(n, [&](const MPlug& plug) { writeValue(out, plug, leftovers); });
     for (const auto& a : n->allAttrs()) {
         if (a->parentAttr()) continue;
         dg::SlotPtr s = dg::findChildSlot(n->root, *a);
@@ -252,7 +263,7 @@ void addWithChildren(dg::NodeImpl* n, std::vector<dg::NodeImpl*>& order, std::se
 
 }  // namespace
 
-std::string sceneText(const std::vector<dg::NodeImpl*>& nodes, bool all) {
+std::string sceneText(const std::vector<dg::NodeImpl*>& nodes, bool all, Leftovers* leftovers) {
     std::vector<dg::NodeImpl*> order;
     std::set<dg::NodeImpl*> seen;
     for (dg::NodeImpl* n : nodes) {
@@ -264,7 +275,7 @@ std::string sceneText(const std::vector<dg::NodeImpl*>& nodes, bool all) {
     }
     std::ostringstream out;
     for (dg::NodeImpl* n : order) writeNode(out, n);
-    for (dg::NodeImpl* n : order) writeValues(out, n);
+    for (dg::NodeImpl* n : order) writeValues(out, n, leftovers);
     for (dg::NodeImpl* n : order) {
         for (const auto& c : n->incoming)
             out << "connectAttr " << quoted(plugText(dg::makePlug(c->srcNode, c->src))) << " "
@@ -385,10 +396,17 @@ struct UndoOff {
     ~UndoOff() { events::setUndoRecording(previous); }
 };
 
+struct RawUnits {
+    bool previous = internalUnits();
+    RawUnits() { internalUnits() = true; }
+    ~RawUnits() { internalUnits() = previous; }
+};
+
 }  // namespace
 
 void runSceneText(const std::string& text, const std::string& label) {
     UndoOff off;
+    RawUnits raw;
     static const std::set<std::string> allowed = {"createNode", "addAttr", "setAttr", "connectAttr"};
     std::istringstream in(text);
     std::string line;

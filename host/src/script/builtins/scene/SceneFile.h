@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "dg/Node.h"
+#include "dg/Slot.h"
 
 namespace hostsim::mel::scene {
 
 // The text that makes the nodes again (their DAG children included) with their saved values, and
 // the connections that have an end among them. `all` also writes the connections between other
-// nodes (a whole scene). Throws MelError naming a value that the form cannot hold.
-std::string sceneText(const std::vector<dg::NodeImpl*>& nodes, bool all = false);
+// nodes (a whole scene). Throws MelError naming a value that the form cannot hold, unless
+// `leftovers` is given: then such values are kept there (the plug's text and a copy of its value)
+// for the caller to put back.
+using Leftovers = std::vector<std::pair<std::string, dg::SlotPtr>>;
+std::string sceneText(const std::vector<dg::NodeImpl*>& nodes, bool all = false,
+                      Leftovers* leftovers = nullptr);
 // Runs a scene text. Each statement runs as its command would, without command messages or undo
 // entries. A line that is not one of the scene commands or that fails throws MelError naming
 // `label` and the line; what ran before it stays.

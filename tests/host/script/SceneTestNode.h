@@ -1,0 +1,27 @@
+// A node type for the scene command and file tests: sparse and nested arrays, a matrix, a number
+// array, a text, an internal value the node lets the host store, a value the node refuses to save
+// and one that is not storable.
+#pragma once
+
+#include <maya/MPxNode.h>
+#include <maya/MTypeId.h>
+
+namespace scenetest {
+
+class SceneTestNode : public MPxNode {
+public:
+    static MTypeId id;
+    static MObject values, weightList, weights, matrix, numbers, label, held, unsaved, scratch;
+    static void* creator() { return new SceneTestNode(); }
+    static MStatus initialize();
+
+    bool setInternalValueInContext(const MPlug& plug, const MDataHandle& handle, MDGContext& ctx) override;
+    MStatus shouldSave(const MPlug& plug, bool& isSaving) override;
+
+    static int internalSets;
+};
+
+// Registers "sceneTestNode" once per test program.
+void registerSceneTestNode();
+
+}  // namespace scenetest
