@@ -2,7 +2,8 @@
 // while the key is set the operation fails as the host would refuse it. Keys used by the stand-in:
 //   "registerCommand:NAME", "deregisterCommand:NAME", "registerNode:NAME", "deregisterNode:NAME",
 //   "registerControlCommand:NAME", "deregisterControlCommand:NAME", "getEnv", "putEnv",
-//   "addCallback:KIND" (KIND as the message class names it, e.g. "idle", "attributeChanged"),
+//   "addCallback:KIND" (KIND as hostsim/Events.h names it, e.g. "idle", "attributeChanged",
+//   "sceneMessage"; "addCallback:sceneMessage:CODE" for one scene message),
 //   "setActiveSelectionList", "addFlag:NAME".
 // Each module documents the keys it checks next to the check.
 #pragma once

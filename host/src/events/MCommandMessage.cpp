@@ -16,9 +16,19 @@ void sendCommandMessage(const std::string& text) {
 
 bool commandCallbacksRegistered() { return detail::anyEntry({Channel::Command, nullptr, ""}); }
 
+namespace {
+int outputDispatches = 0;
+}
+
+// What an output callback shows is not sent to the output callbacks again: a callback that reports
+// what it sees would otherwise never return.
 void sendOutputMessage(const std::string& text, int type) {
     ChannelKey key{Channel::CommandOutput, nullptr, ""};
-    if (!detail::anyEntry(key)) return;
+    if (outputDispatches > 0 || !detail::anyEntry(key)) return;
+    ++outputDispatches;
+    struct Leave {
+        ~Leave() { --outputDispatches; }
+    } leave;
     const MString message(text.c_str());
     dispatch(key, [&](const CallbackEntry& e) {
         reinterpret_cast<MCommandMessage::MMessageFunction>(e.function)(

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "events/Callbacks.h"
 #include "events/Messages.h"
 #include "events/Undo.h"
 #include "script/EngineHooks.h"
@@ -93,7 +94,8 @@ void setCommandMessageHook(CommandMessageHook hook) { engine().commandHook = std
 void setHistoryHook(HistoryHook hook) { engine().historyHook = std::move(hook); }
 PluginCodeScope::PluginCodeScope() { ++engine().pluginCode; }
 PluginCodeScope::~PluginCodeScope() { --engine().pluginCode; }
-bool inPluginCode() { return engine().pluginCode > 0; }
+// A message callback is plug-in code too: the texts it runs belong to the moment that called it.
+bool inPluginCode() { return engine().pluginCode > 0 || events::currentCallback() != 0; }
 bool commandMessagesWanted() {
     return static_cast<bool>(engine().commandHook) || events::commandCallbacksRegistered();
 }

@@ -22,7 +22,8 @@ using HistoryHook = std::function<void(const std::string& text)>;
 void setHistoryHook(HistoryHook hook);
 
 // Open while plug-in code runs (a command's doIt; the session layer may open one around
-// initializePlugin). MGlobal::executeCommand texts run inside it send no command messages.
+// initializePlugin). MGlobal::executeCommand texts run inside it send no command messages, nor do
+// those run by a message callback (inPluginCode() is true while one runs).
 class PluginCodeScope {
 public:
     PluginCodeScope();

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <hostsim/Faults.h>
+#include <hostsim/Scene.h>
 #include <hostsim/Session.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
@@ -121,6 +122,8 @@ std::string statusText(const MStatus& st) { return st.errorString().asChar(); }
 const bool registered = [] {
     Session::addResetHook(Session::kSessionLayer, [] {
         faults::clearAll();
+        // Nodes of a plug-in's types would make its deregistration fail: the scene goes first.
+        scene::clear();
         auto& libs = state().libraries;
         while (!libs.empty()) {
             Library lib = libs.back();

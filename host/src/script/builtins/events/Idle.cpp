@@ -1,6 +1,8 @@
 // Work for later: scriptJob -idleEvent TEXT -runOnce true, evalDeferred TEXT, flushIdleQueue.
 #include "events/Idle.h"
 
+#include <hostsim/Session.h>
+
 #include "script/CommandTable.h"
 
 namespace hostsim::mel {
@@ -10,6 +12,10 @@ int& lastJob() {
     static int n = 0;
     return n;
 }
+const bool resets = [] {
+    Session::addResetHook(Session::kScriptLayer, [] { lastJob() = 0; });
+    return true;
+}();
 
 // Only the one-shot idle job is built: other jobs fail naming what is missing, so that nothing is
 // silently never run.
