@@ -1,10 +1,13 @@
 // Curve and surface influences through the node: rest samples, bindings, the displacement they give and
 // the caches a pass reuses.
+#include <hostsim/Script.h>
+#include <maya/MDagPath.h>
 #include <maya/MFnMatrixData.h>
 #include <maya/MFnNurbsCurve.h>
 #include <maya/MFnNurbsCurveData.h>
 #include <maya/MFnNurbsSurface.h>
 #include <maya/MFnNurbsSurfaceData.h>
+#include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MPointArray.h>
 
 #include "SkinTestSupport.h"
@@ -235,6 +238,113 @@ TEST_F(SkinTest, ASurfaceGridBeyondSixteenBitsIsAllocatedWhole) {
     setInput({MPoint(6, 4, 0)});
     expectNear(output()[0], MPoint(6, 4, 1), "corner sample");
     EXPECT_EQ(skin->restSampleTable()[0].size(), 40000u);
+}
+
+struct BindCase {
+    MPoint point;
+    std::vector<unsigned> indices;
+    std::vector<double> weights;
+};
+
+void expectBindings(const BindCase& c, const VertexBinding& b, const std::string& label) {
+    ASSERT_EQ(b.count, c.indices.size()) << label;
+    for (unsigned j = 0; j < b.count; ++j) {
+        EXPECT_EQ(b.index[j], c.indices[j]) << label << " sample " << j;
+        EXPECT_NEAR(b.weight[j], c.weights[j], 1e-9) << label << " sample " << j;
+    }
+}
+
+std::string text(const MPoint& p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+
+TEST_F(SkinTest, PointsBindToTheNearestSamplesOfACurve) {
+    // Three samples along x = 0, 2 and 4; the inverse bind matrix moves points by -10 along x first.
+    MObject curve = lineCurve(MPoint(0, 0, 0), MPoint(4, 0, 0));
+    MMatrix inverse;
+    inverse[3][0] = -10.0;
+    const BindCase cases[] = {
+        {MPoint(9, 1, 0), {0}, {1.0}},            // before the start
+        {MPoint(10, 5, 0), {0}, {1.0}},           // on the start
+        {MPoint(15, 0, 2), {2}, {1.0}},           // beyond the end
+        {MPoint(11, -1, 0), {0, 1}, {0.5, 0.5}},  // halfway between samples 0 and 1
+        {MPoint(12, 3, 0), {1}, {1.0}},           // on sample 1
+        {MPoint(13.5, 0, -1), {1, 2}, {0.25, 0.75}},
+    };
+    for (const BindCase& c : cases) {
+        VertexBinding b;
+        skin->CalculateSampleIndices(b, curve, 1, 3, 1, inverse, c.point);
+        expectBindings(c, b, text(c.point));
+    }
+}
+
+TEST_F(SkinTest, PointsBindToTheNearestSamplesOfASurface) {
+    // Four by three samples over a 6 by 4 patch: columns at x = 0, 2, 4, 6, rows at y = 0, 2, 4.
+    MObject surface = flatSurface(0.0);
+    const BindCase cases[] = {
+        {MPoint(-1, -1, 3), {0}, {1.0}},
+        {MPoint(6, 4, -2), {11}, {1.0}},
+        {MPoint(3, 0, 1), {1, 2}, {0.5, 0.5}},
+        {MPoint(6, 1, 0), {3, 7}, {0.5, 0.5}},
+        {MPoint(1, 1, 0.5), {0, 1, 4, 5}, {0.25, 0.25, 0.25, 0.25}},
+        {MPoint(1.5, 0.5, 0), {0, 1, 4, 5}, {0.1875, 0.5625, 0.0625, 0.1875}},
+        {MPoint(4, 2, 7), {6}, {1.0}},
+    };
+    for (const BindCase& c : cases) {
+        VertexBinding b;
+        skin->CalculateSampleIndices(b, surface, 2, 4, 3, MMatrix::identity, c.point);
+        expectBindings(c, b, text(c.point));
+    }
+    VertexBinding b;
+    std::string out =
+        stdoutOf([&] { skin->CalculateSampleIndices(b, surface, 1, 4, 3, MMatrix::identity, MPoint()); });
+    EXPECT_EQ(out, "kvSkinCluster deform error in CalculateSampleIndices: bad baseInfluence curve data\n");
+    out = stdoutOf([&] { skin->CalculateSampleIndices(b, surface, 3, 4, 3, MMatrix::identity, MPoint()); });
+    EXPECT_EQ(out, "kvSkinCluster deform error in CalculateSampleIndices: invalid influence type\n");
+    EXPECT_EQ(b.count, 0u);
+}
+
+TEST_F(SkinTest, AGapInTheInfluencesLeavesEveryInfluenceItsStates) {
+    setType(0, 3);
+    curveInfluence(3, MPoint(0, 0, 0), MPoint(4, 0, 0), 5);  // no elements 1 and 2
+    setWeight(0, 0, 0.5);
+    setWeight(0, 3, 0.5);
+    setInput({MPoint(2, 1, 0)});
+    output();
+    setData(influencePlug(3, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
+    expectNear(output()[0], MPoint(2, 2, 0), "moved by half the offset");
+}
+
+TEST_F(SkinTest, ChangingTheSampleCountOfABoundInfluenceRebuildsItsSamples) {
+    setType(0, 3);
+    curveInfluence(1, MPoint(0, 0, 0), MPoint(4, 0, 0), 9);
+    setWeight(0, 1, 1.0);
+    setInput({MPoint(4, 1, 0)});  // bound to the last sample, index 8
+    setData(influencePlug(1, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
+    expectNear(output()[0], MPoint(4, 3, 0), "nine samples");
+    EXPECT_TRUE(plug(influencePlug(1, "sampleU")).setValue(static_cast<short>(3)));
+    expectNear(output()[0], MPoint(4, 3, 0), "three samples");
+    EXPECT_EQ(skin->restSampleTable()[1].size(), 3u);
+}
+
+TEST_F(SkinTest, AnIteratorOverPartOfTheGeometryGrowsTheTablesToItsIndices) {
+    ASSERT_TRUE(hostsim::script::runAsUser("polyPlane -w 2 -h 2 -sx 2 -sy 2 -n part;"));
+    setType(0, 3);
+    curveInfluence(1, MPoint(-1, 0, -1), MPoint(1, 0, -1), 3);
+    setWeight(0, 1, 1.0);
+    EXPECT_TRUE(plug("skin1.evaluate").setValue(true));
+    setData(influencePlug(1, "curveData"), lineCurve(MPoint(-1, 1, -1), MPoint(1, 1, -1)));
+    MDagPath path;
+    ASSERT_TRUE(MDagPath::getAPathTo(hostsim::scene::findNode("part"), path));
+    MFnSingleIndexedComponent componentSet;
+    MObject components = componentSet.create(MFn::kMeshVertComponent);
+    componentSet.addElement(5);
+    componentSet.addElement(8);
+    MItGeometry iter(path, components);
+    ASSERT_EQ(iter.count(), 2);
+    MDataBlock block = skin->forceCache();
+    EXPECT_TRUE(skin->deform(block, iter, MMatrix::identity, 0));
+    EXPECT_EQ(skin->vertexCountOfTable(), 9u);
 }
 
 }  // namespace

@@ -220,6 +220,20 @@ TEST_F(SkinWeightsTest, APaintConnectionFromACurveTransformLoadsThatInfluence) {
     // The node's own write is not a stroke: nothing was normalised or recorded.
     EXPECT_EQ(storedWeight(2, 3), 0.75);
     EXPECT_TRUE(warnings().empty());
+
+    // A stroke on influence 3 while `influences` has a single element: the rows cover index 3 all the same.
+    setInput({MPoint(), MPoint(), MPoint()});
+    const std::string noRest =
+        "kvSkinCluster deform error in CalculateSampleIndices: bad baseInfluence curve data\n";
+    EXPECT_EQ(stdoutOf([] { output(); }), noRest + noRest);  // the curve has no rest geometry
+    MDoubleArray stroke = loaded;
+    stroke[0] = 0.5;
+    MFnDoubleArrayData strokeData;
+    ASSERT_TRUE(plug("skin1.paintWeights").setValue(strokeData.create(stroke)));
+    EXPECT_EQ(storedWeight(0, 3), 0.5);
+    EXPECT_EQ(storedWeight(0, 0), 0.5);  // the null influence takes the rest
+    EXPECT_EQ(warnings(), (std::vector<std::string>{warning(3, 0), warning(4, 0)}));
+    EXPECT_EQ(storedWeight(2, 3), 0.75);
 }
 
 TEST_F(SkinWeightsTest, VertexWeightsAreIndexedByInfluence) {
