@@ -1,8 +1,8 @@
+#include "skin/SkinErrors.h"
+
 #include <maya/MGlobal.h>
 
 #include <cstdio>
-
-#include "skin/kvSkinCluster.h"
 
 MStatus failWithError(const MString& message) {
     MGlobal::displayError(message);

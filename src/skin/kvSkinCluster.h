@@ -30,16 +30,11 @@
 #include <vector>
 
 #include "skin/InfluenceGeometry.h"
+#include "skin/SkinErrors.h"
 #include "skin/SkinRecords.h"
 #include "skin/WeightNormalization.h"
 #include "skin/WeightTable.h"
 #include "skin/WeightUndoStack.h"
-
-// Shows `message` as an error and answers failure.
-MStatus failWithError(const MString& message);
-// Prints the internal-error line with the status text on standard output, shows `message` as an error
-// and answers `status` unchanged.
-MStatus reportInternalError(const MString& message, const MStatus& status);
 
 class kvSkinCluster : public MPxDeformerNode {
 public:
