@@ -281,6 +281,11 @@ bool kvSkinCluster::setInternalValueInContext(const MPlug& plug, const MDataHand
         MStatus status;
         uint32_t i = plug.parent(&status).logicalIndex(&status);
         if (!status) return false;
+        if (i >= kMaxInfluenceIndex) {
+            MGlobal::displayWarning(MString("kvSkinCluster: influence ") + static_cast<double>(i) +
+                                    " is beyond the indices the deformer supports and is ignored.");
+            return false;
+        }
         if (plug == influenceType) {
             if (influenceCount <= i) {
                 influenceCount = i + 1;

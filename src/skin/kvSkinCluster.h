@@ -39,6 +39,11 @@
 class kvSkinCluster : public MPxDeformerNode {
 public:
     static MTypeId id;
+    // Indices beyond these are refused rather than grown to: per-influence tables and per-vertex rows
+    // would otherwise be sized by a mistyped index.
+    static constexpr uint32_t kMaxVertexIndex = 1u << 26;
+    static constexpr uint32_t kMaxInfluenceIndex = 1u << 16;
+
     static void* creator();
     static MStatus initialize();
 

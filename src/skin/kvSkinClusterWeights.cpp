@@ -12,11 +12,6 @@
 
 namespace {
 
-// Indices beyond these are refused rather than grown to: per-influence tables and per-vertex rows would
-// otherwise be sized by a mistyped index.
-constexpr uint32_t kMaxVertexIndex = 1u << 26;
-constexpr uint32_t kMaxInfluenceIndex = 1u << 16;
-
 bool elementWithLogicalIndex(const MPlug& arrayPlug, unsigned logicalIndex, MPlug& element) {
     for (unsigned p = 0; p < arrayPlug.numElements(); ++p) {
         MStatus status;

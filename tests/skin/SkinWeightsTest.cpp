@@ -257,6 +257,11 @@ TEST_F(SkinWeightsTest, EditsBeyondTheSupportedIndicesAreRefusedWithAWarning) {
                                        "beyond the indices the deformer supports and is not recorded."});
     EXPECT_EQ(skin->influenceCountOfTable(), 0u);
     EXPECT_EQ(skin->weightTable().rowCount(), 0u);
+    hostsim::output::clearLog();
+    setType(70000, 1);
+    EXPECT_EQ(warnings(), std::vector<std::string>{"kvSkinCluster: influence 70000 is beyond the indices the "
+                                                   "deformer supports and is ignored."});
+    EXPECT_EQ(skin->influenceTypeTable().size(), 0u);
 }
 
 }  // namespace
