@@ -3,7 +3,7 @@
 #include <maya/MGlobal.h>
 #include <maya/MString.h>
 
-#include "skin/SkinUtilities.h"
+#include "util/NumberUtils.h"
 
 namespace {
 

@@ -7,22 +7,11 @@
 #include <cstdio>
 #include <limits>
 
-#include "skin/SkinUtilities.h"
 #include "skin/kvSkinCluster.h"
+#include "util/NameUtils.h"
+#include "util/NumberUtils.h"
 
 namespace {
-
-bool elementWithLogicalIndex(const MPlug& arrayPlug, unsigned logicalIndex, MPlug& element) {
-    for (unsigned p = 0; p < arrayPlug.numElements(); ++p) {
-        MStatus status;
-        MPlug e = arrayPlug.elementByPhysicalIndex(p, &status);
-        if (status && e.logicalIndex() == logicalIndex) {
-            element = e;
-            return true;
-        }
-    }
-    return false;
-}
 
 // The values of a weight array's existing elements into `values` by logical index, for indices below
 // its length. One walk over the elements instead of one search per influence.
@@ -115,7 +104,7 @@ void kvSkinCluster::normalizeVertexWeights(int32_t vertex, MDoubleArray& weightR
             defaults = MDoubleArray(n, 0.0);
             MPlug list(thisMObject(), defaultWeightList);
             MPlug element;
-            if (vertex >= 0 && elementWithLogicalIndex(list, static_cast<unsigned>(vertex), element)) {
+            if (vertex >= 0 && findElementByLogicalIndex(list, static_cast<unsigned>(vertex), element)) {
                 MPlug child = element.child(defaultWeights);
                 for (unsigned p = 0; p < child.numElements(); ++p) {
                     MPlug e = child.elementByPhysicalIndex(p);
@@ -228,7 +217,7 @@ void kvSkinCluster::setUserInfluenceWeights(uint32_t k, const MDoubleArray& pain
         }
         double current = 0.0;
         MPlug existing;
-        if (elementWithLogicalIndex(weightsPlug, k, existing)) existing.getValue(current);
+        if (findElementByLogicalIndex(weightsPlug, k, existing)) existing.getValue(current);
         if (isNearlyEqual(current, painted[i])) continue;
 
         MDoubleArray now(n, 0.0);
@@ -260,7 +249,7 @@ void kvSkinCluster::getInfluenceWeights(uint32_t k, MDoubleArray& out) {
         if (!status) continue;
         double value = 0.0;
         MPlug e;
-        if (elementWithLogicalIndex(weightsPlug, k, e)) {
+        if (findElementByLogicalIndex(weightsPlug, k, e)) {
             float f = 0.0f;
             if (e.getValue(f)) value = f;
         }
@@ -274,7 +263,7 @@ void kvSkinCluster::getVertexWeights(MObject skinNode, uint32_t vertex, MDoubleA
     weightsOut.clear();
     // Reading a vertex that has no weights must not create its element.
     MPlug element;
-    if (!elementWithLogicalIndex(MPlug(skinNode, userWeightList), vertex, element)) return;
+    if (!findElementByLogicalIndex(MPlug(skinNode, userWeightList), vertex, element)) return;
     MPlug weightsPlug = element.child(userWeights);
     weightsOut.setLength(weightsPlug.numElements());
     for (unsigned p = 0; p < weightsPlug.numElements(); ++p) {
