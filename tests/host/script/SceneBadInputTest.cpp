@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(
             hostsim::mel::runText("createNode transform -n \"a\"; createNode transform -n \"b\" -p a;"
                                   "createNode sceneTestNode -n \"n\"; setAttr a.tx 2; setAttr n.values[3] 1;"
-                                  "connectAttr a.ty n.held; select -r b;",
+                                  "connectAttr a.ty n.held; setAttr -l true b.ry; select -r b;",
                                   o)
                 .ok);
         hostsim::output::clearLog();
@@ -75,6 +75,7 @@ const BadInput kBadInput[] = {
     {"connectAttr a.nope n.held", "connectAttr: No object matches name: a.nope"},
     {"disconnectAttr a.tx n.held", "disconnectAttr: There is no connection from 'a.translateX' to 'n.held'."},
     {"delete a nope", "delete: No object matches name: nope"},
+    {"delete a n.values[3]", "delete: deleting parts of a node ('n.values[3]') is not supported."},
     {"select -add a nope", "select: No object matches name: nope"},
     {"parent b nope", "parent: No object matches name: nope"},
     {"listRelatives nope", "listRelatives: No object matches name: nope"},
@@ -87,6 +88,9 @@ const BadInput kBadInput[] = {
     {"setAttr a.tx abc", "setAttr: wrong value type for 'a.tx': expected a number, got \"abc\"."},
     {"setAttr a.t 1 2", "setAttr: The attribute 'a.translate' takes 3 values."},
     {"setAttr a.tx", "setAttr: No value given for 'a.tx'."},
+    {"setAttr b.ry 5", "setAttr: The attribute 'b.ry' is locked."},
+    {"setAttr b.r 1 2 3", "setAttr: The attribute 'b.rotateY' is locked."},
+    {"xform -ro 0 45 0 b", "xform: The attribute 'b.rotateY' is locked."},
     {"setAttr a.t[0] 1", "setAttr: The attribute 't' of node 'a' is not an array."},
     {"setAttr n.values 1", "setAttr: 'n.values' is an array: give an element index, as in n.values[0]."},
     {"setAttr -type matrix a.tx 1", "setAttr: the attribute 'a.tx' is of type doubleLinear, not matrix."},
@@ -123,5 +127,22 @@ const BadInput kBadInput[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scene, SceneBadInput, testing::ValuesIn(kBadInput));
+
+}  // namespace
+
+namespace {
+
+TEST(SceneBadInputOrder, AnEditRefusedOnALaterNodeLeavesTheEarlierOnes) {
+    hostsim::Session::reset();
+    ASSERT_TRUE(
+        hostsim::mel::runText("createNode transform -n a; createNode transform -n b; setAttr -l true b.t;")
+            .ok);
+    hostsim::output::clearLog();
+    EXPECT_FALSE(hostsim::mel::runText("xform -t 1 2 3 a b").ok);
+    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Error),
+              std::vector<std::string>{"xform: The attribute 'b.translate' is locked."});
+    EXPECT_EQ(hostsim::mel::runText("getAttr a.t").value.toFloatArray(), (std::vector<double>{0, 0, 0}));
+    hostsim::Session::reset();
+}
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "SceneTestNode.h"
 #include "dg/Graph.h"
 #include "dg/Scene.h"
+#include "events/Undo.h"
 #include "script/Engine.h"
 
 namespace {
@@ -175,6 +176,22 @@ TEST_F(SceneFileTest, SaveAndOpenGiveBackEveryValueBitForBit) {
     EXPECT_EQ(gain->path.back().attr->defaults, std::vector<double>{0.5});
     EXPECT_TRUE(gain->path.back().attr->keyable);
     EXPECT_EQ(gain->path.back().attr->maximum, std::vector<double>{2.0});
+}
+
+TEST_F(SceneFileTest, ANewOrOpenedSceneEmptiesTheUndoQueue) {
+    hostsim::mel::RunOptions undo;
+    undo.undo = true;
+    ASSERT_TRUE(
+        hostsim::mel::runText(
+            "createNode transform -n a; setAttr a.tx 1; file -rename \"" + path_ + "\"; file -save;", undo)
+            .ok);
+    ASSERT_FALSE(hostsim::events::undoLabels().empty());
+    ASSERT_TRUE(hostsim::mel::runText("file -new; createNode transform -n a; setAttr a.tx 7;").ok);
+    EXPECT_TRUE(hostsim::events::undoLabels().empty());
+    ASSERT_TRUE(hostsim::mel::runText("setAttr a.tx 2", undo).ok);
+    ASSERT_TRUE(hostsim::mel::runText("file -open \"" + path_ + "\"").ok);
+    EXPECT_TRUE(hostsim::events::undoLabels().empty());
+    EXPECT_FALSE(hostsim::events::undoLast());
 }
 
 TEST_F(SceneFileTest, TheSavedTextIsTheSceneCommandsAndNothingElse) {

@@ -13,6 +13,7 @@
 namespace scenetest {
 
 MTypeId SceneTestNode::id(0x7E0101);
+MTypeId SceneTestDeformer::id(0x7E0102);
 MObject SceneTestNode::values, SceneTestNode::weightList, SceneTestNode::weights, SceneTestNode::matrix,
     SceneTestNode::numbers, SceneTestNode::label, SceneTestNode::held, SceneTestNode::unsaved,
     SceneTestNode::scratch;
@@ -73,6 +74,12 @@ void registerSceneTestNode() {
     d.initialize = SceneTestNode::initialize;
     d.kind = hostsim::dg::NodeKind::Depend;
     d.owner = "sceneTests";
+    ASSERT_TRUE(hostsim::dg::registerNodeType(d));
+    d.name = "sceneTestDeformer";
+    d.id = SceneTestDeformer::id;
+    d.creator = SceneTestDeformer::creator;
+    d.initialize = SceneTestDeformer::initialize;
+    d.kind = hostsim::dg::NodeKind::Deformer;
     ASSERT_TRUE(hostsim::dg::registerNodeType(d));
 }
 

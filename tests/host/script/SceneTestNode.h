@@ -3,6 +3,7 @@
 // and one that is not storable.
 #pragma once
 
+#include <maya/MPxDeformerNode.h>
 #include <maya/MPxNode.h>
 #include <maya/MTypeId.h>
 
@@ -21,7 +22,16 @@ public:
     static int internalSets;
 };
 
-// Registers "sceneTestNode" once per test program.
+// A deformer that leaves the points where they are: enough for history queries.
+class SceneTestDeformer : public MPxDeformerNode {
+public:
+    static MTypeId id;
+    static void* creator() { return new SceneTestDeformer(); }
+    static MStatus initialize() { return MS::kSuccess; }
+    MStatus deform(MDataBlock&, MItGeometry&, const MMatrix&, unsigned) override { return MS::kSuccess; }
+};
+
+// Registers "sceneTestNode" and "sceneTestDeformer" once per test program.
 void registerSceneTestNode();
 
 }  // namespace scenetest

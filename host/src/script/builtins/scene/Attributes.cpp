@@ -70,6 +70,8 @@ void setValue(const CommandCall& call, const MPlug& plug, const std::string& nam
             fail(call, "No object matches name: " + name);
         case dg::ValueKind::Numbers:
             if (!type.empty() && type != has) wrongType();
+            if (std::string locked = lockedChild(plug); !locked.empty())
+                fail(call, "The attribute '" + locked + "' is locked.");
             {
                 std::vector<double> v = numbers(call, 1, n, name, isBoolean(plug));
                 toInternalUnits(plug, v);

@@ -14,17 +14,27 @@
 #include <sstream>
 
 #include "dg/Scene.h"
+#include "events/Undo.h"
 #include "script/builtins/scene/SceneCommon.h"
 #include "script/builtins/scene/SceneFile.h"
 
 namespace hostsim::mel::scene {
 namespace {
 
+// Undo entries find their nodes by name: after a new scene they would act on its unrelated nodes, so
+// the queue is emptied, as the host does.
+void flushUndo() {
+    if (!events::undoQueueEnabled()) return;
+    events::setUndoQueueEnabled(false);
+    events::setUndoQueueEnabled(true);
+}
+
 constexpr const char* kHeader = "// scene file: createNode, addAttr, setAttr and connectAttr lines\n";
 
 void newScene() {
     sendSceneEvent(SceneEvent::BeforeNew);
     dg::clearScene();
+    flushUndo();
     currentSceneName().clear();
     sendSceneEvent(SceneEvent::AfterNew);
 }
@@ -82,6 +92,7 @@ void open(CommandCall& call, const std::string& path) {
     if (in.bad()) fail(call, "cannot read '" + path + "'.");
     sendSceneEvent(SceneEvent::BeforeOpen);
     dg::clearScene();
+    flushUndo();
     currentSceneName().clear();
     try {
         runSceneText(buf.str(), "'" + path + "'");

@@ -83,12 +83,14 @@ void createNodeCmd(CommandCall& call) {
 }
 
 void deleteCmd(CommandCall& call) {
-    std::vector<std::string> names = namesOrSelection(call);
+    std::vector<std::string> names = namesOrSelection(call, true);
     if (names.empty()) fail(call, "Not enough objects or values.");
     std::vector<dg::NodeImpl*> victims;
     for (const auto& n : names) {
-        std::string nodePart = n.substr(0, n.find('.'));
-        for (dg::NodeImpl* v : needNodes(call, nodePart))
+        // Deleting components or attributes is not built; it must not delete their whole node.
+        if (n.find('.') != std::string::npos)
+            fail(call, "deleting parts of a node ('" + n + "') is not supported.");
+        for (dg::NodeImpl* v : needNodes(call, n))
             if (std::find(victims.begin(), victims.end(), v) == victims.end()) victims.push_back(v);
     }
     // Children go with their parents: keep only the topmost of the nodes named.

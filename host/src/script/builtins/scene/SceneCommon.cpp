@@ -4,6 +4,8 @@
 #include <maya/MDistance.h>
 #include <maya/MStringArray.h>
 
+#include <algorithm>
+
 #include "dg/Data.h"
 #include "dg/Selection.h"
 #include "events/Undo.h"
@@ -43,10 +45,18 @@ MPlug needPlug(const CommandCall& call, const std::string& text) {
     return dg::makePlug(nodes[0], path);
 }
 
-std::vector<std::string> namesOrSelection(const CommandCall& call) {
+std::vector<std::string> namesOrSelection(const CommandCall& call, bool asSelected) {
     std::vector<std::string> out;
     for (size_t i = 0; i < call.args.size(); ++i) out.push_back(argText(call, i));
     if (!out.empty()) return out;
+    if (!asSelected) {
+        const MSelectionList& sel = dg::activeSelection();
+        for (unsigned i = 0; i < sel.length(); ++i) {
+            std::string name = dg::fullPathName(dg::nodeOf(sel.items()[i].node));
+            if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+        }
+        return out;
+    }
     MStringArray strings;
     dg::activeSelection().getSelectionStrings(strings);
     for (unsigned i = 0; i < strings.length(); ++i) out.push_back(strings[i].asChar());
@@ -254,6 +264,18 @@ void convert(const MPlug& plug, std::vector<double>& values, bool toUi) {
 
 void toUiUnits(const MPlug& plug, std::vector<double>& values) { convert(plug, values, true); }
 void toInternalUnits(const MPlug& plug, std::vector<double>& values) { convert(plug, values, false); }
+
+std::string lockedChild(const MPlug& plug) {
+    const dg::PlugImpl* p = dg::plugOf(plug);
+    if (!p || dg::isArrayLevel(p->path) || p->path.back().attr->kind != dg::AttrKind::Compound) return "";
+    for (const auto& c : p->path.back().attr->children) {
+        dg::Path child = p->path;
+        child.push_back({c, -1});
+        dg::SlotPtr s = dg::findSlot(p->node.get(), child);
+        if (s && s->locked) return plugDisplayName(dg::makePlug(p->node, child));
+    }
+    return "";
+}
 
 bool typeMatches(const dg::NodeImpl* n, const std::string& type) {
     if (n->type->desc.name == type) return true;

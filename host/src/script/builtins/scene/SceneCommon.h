@@ -26,8 +26,9 @@ std::vector<dg::NodeImpl*> needNodes(const CommandCall& call, const std::string&
 // "node.attr[3].child": fails with "No object matches name: TEXT" when the node or the attribute
 // is missing, and with the parser's message for a malformed index.
 MPlug needPlug(const CommandCall& call, const std::string& text);
-// The names given as positional arguments, or those of the active selection when none are given.
-std::vector<std::string> namesOrSelection(const CommandCall& call);
+// The names given as positional arguments, or those of the active selection when none are given:
+// its nodes (components and plugs stand for their node), or with `asSelected` its selection strings.
+std::vector<std::string> namesOrSelection(const CommandCall& call, bool asSelected = false);
 
 std::string argText(const CommandCall& call, size_t i);
 // The node's name as the host lists it: its shortest unique path, or the full path when asked.
@@ -44,6 +45,10 @@ std::string plugTypeName(const MPlug& plug);
 // does not exist yet. Restoring null puts the level's default back ("0" for a created element).
 dg::SlotPtr snapshot(const MPlug& plug);
 MStatus restore(const std::string& plugText, const dg::SlotPtr& value);
+
+// A compound's values are set as one, so a child's lock must be checked by hand: the name of the
+// first locked child of a compound plug, or "".
+std::string lockedChild(const MPlug& plug);
 
 // Whether a node is of a type or derives from it ("transform" takes joints and plug-in transforms,
 // "shape", "dagNode" and "geometryFilter" their kinds).

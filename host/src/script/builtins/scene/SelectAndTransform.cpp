@@ -122,6 +122,8 @@ void xformQuery(CommandCall& call, const std::vector<std::string>& names) {
 }
 
 void setTriple(const CommandCall& call, dg::NodeImpl* n, const char* attr, const std::vector<double>& v) {
+    if (std::string locked = lockedChild(attrPlug(n, attr)); !locked.empty())
+        fail(call, "The attribute '" + locked + "' is locked.");
     std::string error;
     if (!dg::setNumbers(attrPlug(n, attr), v, &error)) fail(call, error);
 }
@@ -135,29 +137,37 @@ void xformCmd(CommandCall& call) {
     std::vector<dg::NodeImpl*> nodes;
     for (const auto& name : names) nodes.push_back(transformNamed(call, name));
     std::vector<std::tuple<std::string, dg::SlotPtr, dg::SlotPtr>> changes;
-    for (dg::NodeImpl* n : nodes) {
-        std::string base = dg::fullPathName(n);
-        for (const char* attr : {"translate", "rotate"}) {
-            bool isT = attr[0] == 't';
-            const char* flag = isT ? "translation" : "rotation";
-            if (!call.has(flag)) continue;
-            std::vector<double> v;
-            for (const auto& x : call.flag(flag))
-                v.push_back(isT ? MDistance::uiToInternal(x.toFloat()) : MAngle::uiToInternal(x.toFloat()));
-            std::vector<double> cur = triple(n, attr);
-            if (isT && world && !relative) {
-                MMatrix parent = n->parent ? matrixOf(n->parent, "worldMatrix[0]") : MMatrix();
-                MPoint local = MPoint(v[0], v[1], v[2]) * parent.inverse();
-                v = {local.x, local.y, local.z};
-            } else if (relative) {
-                for (size_t i = 0; i < 3; ++i) v[i] += cur[i];
+    try {
+        for (dg::NodeImpl* n : nodes) {
+            std::string base = dg::fullPathName(n);
+            for (const char* attr : {"translate", "rotate"}) {
+                bool isT = attr[0] == 't';
+                const char* flag = isT ? "translation" : "rotation";
+                if (!call.has(flag)) continue;
+                std::vector<double> v;
+                for (const auto& x : call.flag(flag))
+                    v.push_back(isT ? MDistance::uiToInternal(x.toFloat())
+                                    : MAngle::uiToInternal(x.toFloat()));
+                std::vector<double> cur = triple(n, attr);
+                if (isT && world && !relative) {
+                    MMatrix parent = n->parent ? matrixOf(n->parent, "worldMatrix[0]") : MMatrix();
+                    MPoint local = MPoint(v[0], v[1], v[2]) * parent.inverse();
+                    v = {local.x, local.y, local.z};
+                } else if (relative) {
+                    for (size_t i = 0; i < 3; ++i) v[i] += cur[i];
+                }
+                MPlug plug = attrPlug(n, attr);
+                dg::SlotPtr before = snapshot(plug);
+                setTriple(call, n, attr, v);
+                dg::SlotPtr after = snapshot(plug);
+                changes.emplace_back(base + "." + attr, before, after);
             }
-            MPlug plug = attrPlug(n, attr);
-            dg::SlotPtr before = snapshot(plug);
-            setTriple(call, n, attr, v);
-            dg::SlotPtr after = snapshot(plug);
-            changes.emplace_back(base + "." + attr, before, after);
         }
+    } catch (const MelError&) {
+        // A later node refused its value: the earlier ones get theirs back.
+        for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+            restore(std::get<0>(*it), std::get<1>(*it));
+        throw;
     }
     recordEntry(
         call,
