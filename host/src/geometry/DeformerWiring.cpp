@@ -11,12 +11,17 @@
 namespace hostsim::geometry {
 namespace {
 
-dg::Path inputGeometryPath(int k) {
-    return {{dg::attrPtrOf(MPxDeformerNode::input), k}, {dg::attrPtrOf(MPxDeformerNode::inputGeom), -1}};
+// Deformers are found by their attributes, so that nodes declaring the deformer attributes
+// themselves (the host's skinCluster) wire as the deformer base's do.
+dg::Path inputGeometryPath(const dg::NodeImpl* n, int k) {
+    return {{n->findAttrPtr("input"), k}, {n->findAttrPtr("inputGeometry"), -1}};
 }
-dg::Path outputGeometryPath(int k) { return {{dg::attrPtrOf(MPxDeformerNode::outputGeom), k}}; }
+dg::Path outputGeometryPath(const dg::NodeImpl* n, int k) { return {{n->findAttrPtr("outputGeometry"), k}}; }
 
-bool isDeformer(const dg::NodeImpl* n) { return n && n->type->desc.kind == dg::NodeKind::Deformer; }
+bool isDeformer(const dg::NodeImpl* n) {
+    return n && (n->type->desc.kind == dg::NodeKind::Deformer ||
+                 (n->findAttr("input") && n->findAttr("inputGeometry") && n->findAttr("outputGeometry")));
+}
 
 dg::NodeImpl* intermediateSibling(dg::NodeImpl* shape) {
     if (!shape->parent) return nullptr;
@@ -29,9 +34,9 @@ int freeInputIndex(dg::NodeImpl* deformer) {
     for (int k = 0;; ++k) {
         bool used = false;
         for (const auto& c : deformer->incoming)
-            if (dg::pathIsPrefix(dg::Path{{dg::attrPtrOf(MPxDeformerNode::input), k}}, c->dst)) used = true;
+            if (dg::pathIsPrefix(dg::Path{{deformer->findAttrPtr("input"), k}}, c->dst)) used = true;
         for (const auto& c : deformer->outgoing)
-            if (dg::pathIsPrefix(outputGeometryPath(k), c->src)) used = true;
+            if (dg::pathIsPrefix(outputGeometryPath(deformer, k), c->src)) used = true;
         if (!used) return k;
     }
 }
@@ -50,8 +55,8 @@ int wireDeformer(dg::NodeImpl* deformer, dg::NodeImpl* shape, std::string* error
         return fail("'" + (shape ? shape->name : std::string()) + "' is not deformable geometry.");
     int k = freeInputIndex(deformer);
     MPlug shapeIn = dg::makePlug(shape, dg::pathOfAttr(sa->in));
-    MPlug defIn = dg::makePlug(deformer, inputGeometryPath(k));
-    MPlug defOut = dg::makePlug(deformer, outputGeometryPath(k));
+    MPlug defIn = dg::makePlug(deformer, inputGeometryPath(deformer, k));
+    MPlug defOut = dg::makePlug(deformer, outputGeometryPath(deformer, k));
     MPlug upstream = dg::sourceOf(shapeIn);
     std::string err;
     if (!upstream.isNull() && intermediateSibling(shape)) {
@@ -85,7 +90,7 @@ int wireDeformer(dg::NodeImpl* deformer, dg::NodeImpl* shape, std::string* error
 }
 
 dg::NodeImpl* deformedShape(dg::NodeImpl* deformer, unsigned index) {
-    dg::Path out = outputGeometryPath(static_cast<int>(index));
+    dg::Path out = outputGeometryPath(deformer, static_cast<int>(index));
     for (int guard = 0; deformer && guard < 1000; ++guard) {
         dg::NodeImpl* next = nullptr;
         int nextIndex = -1;
@@ -99,7 +104,7 @@ dg::NodeImpl* deformedShape(dg::NodeImpl* deformer, unsigned index) {
         }
         if (!next) return nullptr;
         deformer = next;
-        out = outputGeometryPath(nextIndex);
+        out = outputGeometryPath(deformer, nextIndex);
     }
     return nullptr;
 }
@@ -114,7 +119,7 @@ std::vector<dg::NodeImpl*> deformersOf(dg::NodeImpl* shape) {
         if (!isDeformer(p->node.get())) break;
         out.push_back(p->node.get());
         int k = p->path.front().index;
-        src = dg::sourceOf(dg::makePlug(p->node.get(), inputGeometryPath(k)));
+        src = dg::sourceOf(dg::makePlug(p->node.get(), inputGeometryPath(p->node.get(), k)));
     }
     return out;
 }

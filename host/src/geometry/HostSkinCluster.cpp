@@ -6,7 +6,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MItGeometry.h>
-#include <maya/MPxDeformerNode.h>
+#include <maya/MPxNode.h>
 #include <maya/MPxTransform.h>
 
 #include <algorithm>
@@ -24,20 +24,67 @@
 namespace hostsim::geometry::skin {
 namespace {
 
-dg::AttrPtr& matrixAttr() {
-    static auto* a = new dg::AttrPtr();
+// The node's attributes. Its weights are doubles (the base deformer's are floats), so it declares
+// the deformer attributes itself under the same names.
+struct Attrs {
+    dg::AttrPtr input, inputGeometry, outputGeometry, envelope, weightList, weights, matrix, bindPreMatrix;
+};
+Attrs& attrs() {
+    static auto* a = new Attrs();
     return *a;
 }
-dg::AttrPtr& bindPreAttr() {
-    static auto* a = new dg::AttrPtr();
-    return *a;
-}
+dg::AttrPtr& matrixAttr() { return attrs().matrix; }
+dg::AttrPtr& bindPreAttr() { return attrs().bindPreMatrix; }
 
-class HostSkinCluster : public MPxDeformerNode {
+class HostSkinCluster : public MPxNode {
 public:
-    MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& localToWorld, unsigned) override {
-        MArrayDataHandle mats = block.inputArrayValue(dg::objectOf(matrixAttr()));
-        MArrayDataHandle pres = block.inputArrayValue(dg::objectOf(bindPreAttr()));
+    MStatus compute(const MPlug& plug, MDataBlock& block) override {
+        const dg::PlugImpl* p = dg::plugOf(plug);
+        dg::NodeImpl* node = hostNode();
+        const Attrs& a = attrs();
+        if (!p || !node || p->path.size() != 1 || p->path[0].attr != a.outputGeometry)
+            return MS::kUnknownParameter;
+        std::vector<int> indices;
+        if (p->path[0].index >= 0) {
+            indices.push_back(p->path[0].index);
+        } else {
+            MArrayDataHandle in = block.inputArrayValue(dg::objectOf(a.input));
+            for (unsigned i = 0, n = in.elementCount(); i < n; ++i, in.next())
+                indices.push_back(static_cast<int>(in.elementIndex()));
+        }
+        for (int k : indices) {
+            dg::Path ig{{a.input, k}, {a.inputGeometry, -1}};
+            MObject data;
+            if (dg::findSlot(node, dg::Path{ig[0]})) data = dg::readSlot(node, ig)->data;
+            dg::Path og{{a.outputGeometry, k}};
+            dg::SlotPtr out = dg::ensureSlot(node, og);
+            std::shared_ptr<dg::GeometryData> copy;
+            if (dg::DataImpl* d = dg::dataOf(data))
+                copy = std::dynamic_pointer_cast<dg::GeometryData>(d->clone());
+            out->data = copy ? MObject(copy) : dg::cloneData(data);
+            dg::markClean(node, og);
+            if (copy && k == 0) deform(block, *copy, inputWorldMatrix(node, k));
+        }
+        return MS::kSuccess;
+    }
+
+private:
+    static MMatrix inputWorldMatrix(dg::NodeImpl* node, int k) {
+        dg::Path p{{attrs().input, k}, {attrs().inputGeometry, -1}};
+        for (const auto& c : node->incoming) {
+            if (!dg::pathIsPrefix(c->dst, p) || !c->srcNode->isDag()) continue;
+            MDagPath path;
+            MDagPath::getAPathTo(c->srcNode->object(), path);
+            return path.inclusiveMatrix();
+        }
+        return MMatrix();
+    }
+
+    void deform(MDataBlock& block, dg::GeometryData& geometry, const MMatrix& localToWorld) {
+        const Attrs& a = attrs();
+        double envelope = block.inputValue(dg::objectOf(a.envelope)).asFloat();
+        MArrayDataHandle mats = block.inputArrayValue(dg::objectOf(a.matrix));
+        MArrayDataHandle pres = block.inputArrayValue(dg::objectOf(a.bindPreMatrix));
         // Per influence: L bindPre matrix L^-1, by logical index.
         std::vector<std::pair<unsigned, MMatrix>> blend;
         MMatrix toLocal = localToWorld.inverse();
@@ -47,12 +94,11 @@ public:
             if (pres.jumpToElement(logical)) pre = pres.inputValue().asMatrix();
             blend.push_back({logical, localToWorld * pre * mats.inputValue().asMatrix() * toLocal});
         }
-        MArrayDataHandle wl = block.inputArrayValue(weightList);
-        for (iter.reset(); !iter.isDone(); iter.next()) {
-            int v = iter.index();
-            if (!wl.jumpToElement(static_cast<unsigned>(v))) continue;
-            MArrayDataHandle w(wl.inputValue().child(weights));
-            MPoint p = iter.position(), out(0, 0, 0);
+        MArrayDataHandle wl = block.inputArrayValue(dg::objectOf(a.weightList));
+        for (unsigned v = 0, n = geometry.pointCount(); v < n; ++v) {
+            if (!wl.jumpToElement(v)) continue;
+            MArrayDataHandle w(wl.inputValue().child(dg::objectOf(a.weights)));
+            MPoint p = geometry.point(v), out(0, 0, 0);
             double sum = 0;
             for (const auto& [logical, m] : blend) {
                 if (!w.jumpToElement(logical)) continue;
@@ -64,29 +110,42 @@ public:
                 out.z += wt * q.z;
                 sum += wt;
             }
-            if (sum != 0) iter.setPosition(out);
+            if (sum == 0) continue;
+            geometry.setPoint(v, MPoint(p.x + envelope * (out.x - p.x), p.y + envelope * (out.y - p.y),
+                                        p.z + envelope * (out.z - p.z)));
         }
-        return MS::kSuccess;
     }
 };
 
 void* creator() { return new HostSkinCluster(); }
 
 MStatus initialize() {
-    matrixAttr() = dg::makeMatrixAttr("matrix", "ma");
-    matrixAttr()->array = true;
-    bindPreAttr() = dg::makeMatrixAttr("bindPreMatrix", "pm");
-    bindPreAttr()->array = true;
+    Attrs& a = attrs();
+    a.inputGeometry = dg::makeTypedAttr("inputGeometry", "ig", MFnData::kAny);
+    a.inputGeometry->storable = false;
+    a.input = dg::makeCompoundAttr("input", "ip", {a.inputGeometry});
+    a.input->array = true;
+    a.outputGeometry = dg::asOutput(dg::makeTypedAttr("outputGeometry", "og", MFnData::kAny));
+    a.outputGeometry->array = true;
+    a.envelope = dg::makeNumericAttr("envelope", "en", MFnNumericData::kFloat, 1);
+    a.weights = dg::makeNumericAttr("weights", "w", MFnNumericData::kDouble, 0);
+    a.weights->array = true;
+    a.weightList = dg::makeCompoundAttr("weightList", "wl", {a.weights});
+    a.weightList->array = true;
+    a.matrix = dg::makeMatrixAttr("matrix", "ma");
+    a.matrix->array = true;
+    a.bindPreMatrix = dg::makeMatrixAttr("bindPreMatrix", "pm");
+    a.bindPreMatrix->array = true;
     auto nw = dg::makeNumericAttr("normalizeWeights", "nw", MFnNumericData::kInt, 1);
-    for (const auto& a : {matrixAttr(), bindPreAttr(), nw}) MPxNode::addAttribute(dg::objectOf(a));
-    MPxNode::attributeAffects(dg::objectOf(matrixAttr()), MPxDeformerNode::outputGeom);
-    MPxNode::attributeAffects(dg::objectOf(bindPreAttr()), MPxDeformerNode::outputGeom);
+    for (const auto& x : {a.input, a.outputGeometry, a.envelope, a.weightList, a.matrix, a.bindPreMatrix, nw})
+        MPxNode::addAttribute(dg::objectOf(x));
+    for (const auto& x : {a.input, a.envelope, a.weightList, a.matrix, a.bindPreMatrix})
+        MPxNode::attributeAffects(dg::objectOf(x), dg::objectOf(a.outputGeometry));
     return MS::kSuccess;
 }
 
 dg::Path weightPath(int point, int logical) {
-    return {{dg::attrPtrOf(MPxDeformerNode::weightList), point},
-            {dg::attrPtrOf(MPxDeformerNode::weights), logical}};
+    return {{attrs().weightList, point}, {attrs().weights, logical}};
 }
 
 }  // namespace
@@ -97,7 +156,7 @@ void registerSkinClusterType() {
     d.id = MTypeId(0x7F000110u, 0);
     d.creator = creator;
     d.initialize = initialize;
-    d.kind = dg::NodeKind::Deformer;
+    d.kind = dg::NodeKind::Depend;
     d.apiType = MFn::kSkinClusterFilter;
     d.stock = true;
     dg::registerNodeType(d);

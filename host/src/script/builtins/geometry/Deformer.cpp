@@ -15,7 +15,7 @@ void deformer(CommandCall& call) {
     std::string type = call.flag("type").at(0).toString();
     const dg::NodeTypeDesc* desc = dg::findNodeType(type);
     if (!desc) throw MelError("deformer: Unknown deformer type: " + type);
-    if (desc->kind != dg::NodeKind::Deformer)
+    if (desc->kind != dg::NodeKind::Deformer && type != "skinCluster")
         throw MelError("deformer: '" + type + "' is not a deformer type.");
     if (call.args.empty()) throw MelError("deformer: No geometry given.");
     std::vector<dg::NodeImpl*> shapes;
