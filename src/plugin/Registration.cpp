@@ -18,6 +18,7 @@
 #include "rig/kvSpaceSwitcherArray.h"
 #include "rig/kvToggleBoxControlFix.h"
 #include "rig/kvTransform.h"
+#include "skin/kvSkinCluster.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ const RegistrationStep registrationSteps[] = {
      &kvPointBlend::id},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::creator, &kvRelativeBlend::initialize,
      &kvRelativeBlend::id},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
+     &kvSkinCluster::id},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -74,6 +77,7 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvToggleBoxControlFix", StepKind::Command},
     {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
 };
 
 const char* registrationVerb(StepKind kind) {
