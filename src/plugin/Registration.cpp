@@ -18,6 +18,8 @@
 #include "rig/kvSpaceSwitcherArray.h"
 #include "rig/kvToggleBoxControlFix.h"
 #include "rig/kvTransform.h"
+#include "skin/kvCopyWeights.h"
+#include "skin/kvMirrorWeights.h"
 #include "skin/kvSkinCluster.h"
 
 namespace {
@@ -62,6 +64,8 @@ const RegistrationStep registrationSteps[] = {
      &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
      &kvSkinCluster::id},
+    {"kvMirrorWeights", StepKind::Command, &kvMirrorWeights::creator},
+    {"kvCopyWeights", StepKind::Command, &kvCopyWeights::creator},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -76,6 +80,8 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
     {"kvToggleBoxControlFix", StepKind::Command},
     {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
+    {"kvMirrorWeights", StepKind::Command},
+    {"kvCopyWeights", StepKind::Command},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
 };
