@@ -46,28 +46,54 @@ InfluenceKind influenceKindOf(const MString& typeName) {
     return kOtherInfluence;
 }
 
-// The world-space distance from a point to the influence; false when the host cannot answer, so that
-// no weight is dropped on a distance that was never measured.
-bool distanceToInfluence(const Influence& influence, const MPoint& point, double& distance) {
-    MStatus status;
-    switch (influence.kind) {
-        case kCurveInfluence:
-            distance = MFnNurbsCurve(influence.path).distanceToPoint(point, MSpace::kWorld, &status);
-            return status == MS::kSuccess;
-        case kSurfaceInfluence:
-            distance = MFnNurbsSurface(influence.path).distanceToPoint(point, MSpace::kWorld, &status);
-            return status == MS::kSuccess;
-        case kMeshInfluence: {
-            MPoint closest(0.0, 0.0, 0.0, 1.0);
-            status = MFnMesh(influence.path).getClosestPoint(point, closest, MSpace::kWorld);
-            distance = closest.distanceTo(point);
-            return status == MS::kSuccess;
+// World-space distances from points to one influence. The function set is attached once for the
+// whole pass over the points: the influence does not change while it is measured.
+class InfluenceDistance {
+public:
+    explicit InfluenceDistance(const Influence& influence) : kind_(influence.kind) {
+        switch (kind_) {
+            case kCurveInfluence:
+                curve_.setObject(influence.path);
+                break;
+            case kSurfaceInfluence:
+                surface_.setObject(influence.path);
+                break;
+            case kMeshInfluence:
+                mesh_.setObject(influence.path);
+                break;
+            case kOtherInfluence:
+                break;
         }
-        case kOtherInfluence:
-            break;
     }
-    return false;
-}
+
+    // False when the host cannot answer, so that no weight is dropped on a distance never measured.
+    bool measure(const MPoint& point, double& distance) const {
+        MStatus status = MS::kFailure;
+        switch (kind_) {
+            case kCurveInfluence:
+                distance = curve_.distanceToPoint(point, MSpace::kWorld, &status);
+                break;
+            case kSurfaceInfluence:
+                distance = surface_.distanceToPoint(point, MSpace::kWorld, &status);
+                break;
+            case kMeshInfluence: {
+                MPoint closest(0.0, 0.0, 0.0, 1.0);
+                status = mesh_.getClosestPoint(point, closest, MSpace::kWorld);
+                distance = closest.distanceTo(point);
+                break;
+            }
+            case kOtherInfluence:
+                break;
+        }
+        return status == MS::kSuccess;
+    }
+
+private:
+    InfluenceKind kind_;
+    MFnNurbsCurve curve_;
+    MFnNurbsSurface surface_;
+    MFnMesh mesh_;
+};
 
 void printInconsistency() {
     std::printf(
@@ -203,11 +229,12 @@ MStatus kvPruneDumbWeights::doIt(const MArgList& args) {
     // Every decision uses the weights as they were before any was pruned.
     for (unsigned i = 0; i < k; ++i) {
         if (influences[i].kind == kOtherInfluence) continue;
+        const InfluenceDistance influence(influences[i]);
         MSelectionList farPoints;
         for (unsigned v = 0; v < n; ++v) {
             if (!(weights[v * k + i] > 0.0)) continue;
             double distance = 0.0;
-            if (distanceToInfluence(influences[i], positions[v], distance) && distance > maxDistance)
+            if (influence.measure(positions[v], distance) && distance > maxDistance)
                 farPoints.add(geometryPath, components[v], true);
         }
         if (farPoints.length() > 0) setWeightOnPoints(skin, farPoints, i, 0.0);
