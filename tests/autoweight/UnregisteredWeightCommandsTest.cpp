@@ -92,6 +92,7 @@ TEST_F(UnregisteredWeightCommands, FindPointsToExcludeChecksItsInputAndChangesNo
         {"a cluster name that would end the query",
          {str("geo"), str("sc; delete crv; //"), num(1)},
          {noCluster}},
+        {"a pattern, which the selection list would take", {str("geo"), str("sc*"), num(1)}, {noCluster}},
         {"a node that is not a skinCluster", {str("geo"), str("jnt"), num(1)}, {noCluster}},
         {"a mesh with its curve and surface influences", {str("geo"), str("sc"), num(1)}, {}},
         {"by the shape's name", {str("geoShape"), str("sc"), num(1)}, {}},
