@@ -4,6 +4,7 @@
 #define MNoPluginEntry
 #include <maya/MFnPlugin.h>
 #include <maya/MPxNode.h>
+#include <maya/MPxTransformationMatrix.h>
 #include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 
@@ -12,6 +13,13 @@
 #include "autoweight/kvPruneDumbWeights.h"
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
+#include "rig/kvPointBlend.h"
+#include "rig/kvRelativeBlend.h"
+#include "rig/kvSpaceSwitcher.h"
+#include "rig/kvSpaceSwitcherArray.h"
+#include "rig/kvToggleBoxControlFix.h"
+#include "rig/kvTransform.h"
+#include "skin/kvSkinCluster.h"
 
 namespace {
 
@@ -41,6 +49,20 @@ struct DeregistrationStep {
 //   17 kvToggleSelectionExclusion.
 const RegistrationStep registrationSteps[] = {
     {"kvVersionInfo", StepKind::Command, &kvVersionInfo::creator},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::creator, &kvTransform::initialize,
+     &kvTransform::id, &MPxTransformationMatrix::creator,
+     &MPxTransformationMatrix::baseTransformationMatrixId},
+    {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::creator, &kvSpaceSwitcher::initialize,
+     &kvSpaceSwitcher::id},
+    {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::creator,
+     &kvSpaceSwitcherArray::initialize, &kvSpaceSwitcherArray::id},
+    {"kvToggleBoxControlFix", StepKind::Command, &kvToggleBoxControlFix::creator},
+    {"kvPointBlend", StepKind::DependNode, &kvPointBlend::creator, &kvPointBlend::initialize,
+     &kvPointBlend::id},
+    {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::creator, &kvRelativeBlend::initialize,
+     &kvRelativeBlend::id},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
+     &kvSkinCluster::id},
     {"kvPruneDumbWeights", StepKind::Command, &kvPruneDumbWeights::creator},
 };
 
@@ -51,7 +73,14 @@ const RegistrationStep registrationSteps[] = {
 //   15 kvEditSelectionExclusionObjects, 16 kvClearSelectionExclusion, 17 kvToggleSelectionExclusion.
 const DeregistrationStep deregistrationSteps[] = {
     {"kvVersionInfo", StepKind::Command},
+    {"kvTransform", StepKind::TransformNode, &kvTransform::id},
+    {"kvSpaceSwitcher", StepKind::DependNode, &kvSpaceSwitcher::id},
+    {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
+    {"kvToggleBoxControlFix", StepKind::Command},
+    {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
     {"kvPruneDumbWeights", StepKind::Command},
+    {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
 };
 
 const char* registrationVerb(StepKind kind) {

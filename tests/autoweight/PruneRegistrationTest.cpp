@@ -2,6 +2,8 @@
 // commands that are built but not registered stay unreachable from MEL.
 #include <maya/MStatus.h>
 
+#include <algorithm>
+
 #include "plugin/PluginTestSupport.h"
 
 namespace {
@@ -10,14 +12,18 @@ using namespace kvtest;
 
 std::string failureText() { return MStatus(MStatus::kFailure).errorString().asChar(); }
 
+bool holds(const std::string& query, const std::string& name) {
+    std::vector<std::string> names = mel(query).toStringArray();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+bool holdsCommand(const std::string& name) { return holds("pluginInfo -q -command kelvane", name); }
+bool holdsNode(const std::string& name) { return holds("pluginInfo -q -dependNode kelvane", name); }
+
 class PruneRegistrationTest : public FreshHost {};
 
-TEST_F(PruneRegistrationTest, RegisteredAfterTheVersionCommandAndTheOnlyWeightCommandOfTheThree) {
+TEST_F(PruneRegistrationTest, OnlyThePruningCommandOfTheThreeIsRegistered) {
     ASSERT_TRUE(hostsim::plugins::load(kelvanePath()));
-    std::vector<std::string> commands = mel("pluginInfo -q -command kelvane").toStringArray();
-    ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[0], "kvVersionInfo");
-    EXPECT_EQ(commands[1], "kvPruneDumbWeights");
+    EXPECT_TRUE(holdsCommand("kvPruneDumbWeights"));
     hostsim::output::clearLog();
     EXPECT_FALSE(hostsim::mel::runText("kvFindPointsToExclude a b 1").ok);
     EXPECT_FALSE(hostsim::mel::runText("kvPruneInsideOutsideWeights a").ok);
@@ -25,21 +31,28 @@ TEST_F(PruneRegistrationTest, RegisteredAfterTheVersionCommandAndTheOnlyWeightCo
                                                   "Cannot find procedure \"kvPruneInsideOutsideWeights\"."}));
 }
 
+// Registered after the skin deformer, before the mirroring command.
 TEST_F(PruneRegistrationTest, ARefusedRegistrationPrintsItsLineAndKeepsTheEarlierSteps) {
     hostsim::faults::set("registerCommand:kvPruneDumbWeights");
     std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath())); });
     EXPECT_EQ(out, "kvPruneDumbWeights registerCommand error: " + failureText() + "\n");
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              std::vector<std::string>{"kvVersionInfo"});
+    EXPECT_TRUE(holdsCommand("kvToggleBoxControlFix"));
+    EXPECT_TRUE(holdsNode("kvSkinCluster"));
+    EXPECT_FALSE(holdsCommand("kvPruneDumbWeights"));
+    EXPECT_FALSE(holdsCommand("kvMirrorWeights"));
 }
 
-TEST_F(PruneRegistrationTest, ARefusedDeregistrationPrintsItsLineAfterTheVersionCommandWent) {
+// Deregistered after the point blend, before the blend deformer and the skin deformer.
+TEST_F(PruneRegistrationTest, ARefusedDeregistrationPrintsItsLineAndKeepsTheLaterSteps) {
     ASSERT_TRUE(hostsim::plugins::load(kelvanePath()));
     hostsim::faults::set("deregisterCommand:kvPruneDumbWeights");
     std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::unload("kelvane")); });
     EXPECT_EQ(out, "kvPruneDumbWeights unregisterCommand error: " + failureText() + "\n");
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              std::vector<std::string>{"kvPruneDumbWeights"});
+    EXPECT_FALSE(holdsCommand("kvVersionInfo"));
+    EXPECT_FALSE(holdsNode("kvPointBlend"));
+    EXPECT_TRUE(holdsCommand("kvPruneDumbWeights"));
+    EXPECT_TRUE(holdsNode("kvRelativeBlend"));
+    EXPECT_TRUE(holdsNode("kvSkinCluster"));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ public:
     // Stand-in internals: not part of the host's API. The text of the parse failure, if any.
     const MString& parseError() const;
     const hostsim::mel::ArgParserImpl& impl() const { return *impl_; }
+    hostsim::mel::ArgParserImpl& impl() { return *impl_; }
 
 private:
     std::unique_ptr<hostsim::mel::ArgParserImpl> impl_;

@@ -31,6 +31,7 @@ struct Registry {
     std::unordered_map<std::string, Registered> commands;
     std::vector<std::string> order;
     ControlCommandRunner controlRunner;
+    ControlCommandRemovedHook controlRemoved;
     std::vector<Value*> results;  // result slots of the plug-in commands now running
 };
 
@@ -89,7 +90,11 @@ MStatus deregisterPluginCommand(const std::string& name) { return remove(name, f
 MStatus registerControlCommand(const std::string& name, MCreatorFunction creator, const std::string& owner) {
     return add(name, creator, nullptr, owner, true);
 }
-MStatus deregisterControlCommand(const std::string& name) { return remove(name, true); }
+MStatus deregisterControlCommand(const std::string& name) {
+    MStatus st = remove(name, true);
+    if (st && registry().controlRemoved) registry().controlRemoved(name);
+    return st;
+}
 
 bool isCommandName(const std::string& name) {
     return isBuiltin(name) || registry().commands.count(name) != 0;
@@ -108,6 +113,7 @@ std::string pluginCommandOwner(const std::string& name) {
 }
 
 void setControlCommandRunner(ControlCommandRunner runner) { registry().controlRunner = std::move(runner); }
+void setControlCommandRemovedHook(ControlCommandRemovedHook hook) { registry().controlRemoved = std::move(hook); }
 
 Value* currentCommandResult() {
     auto& r = registry().results;

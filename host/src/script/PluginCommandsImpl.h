@@ -26,6 +26,10 @@ using ControlCommandRunner =
     std::function<void(const std::string& name, MCreatorFunction creator, std::vector<CommandArg>& args,
                        const std::string& text, Value& result)>;
 void setControlCommandRunner(ControlCommandRunner runner);
+// Told after a control command is deregistered, so that the interface layer can destroy the controls
+// it made while their code is still loaded.
+using ControlCommandRemovedHook = std::function<void(const std::string& name)>;
+void setControlCommandRemovedHook(ControlCommandRemovedHook hook);
 
 // The plug-in that registered a command ("" when none).
 std::string pluginCommandOwner(const std::string& name);

@@ -212,11 +212,14 @@ TEST_F(PluginCommands, RegistrationRefusesTakenNamesAndDeregistersOnlyItsOwn) {
     EXPECT_EQ(r.output, "// Error: line 1: Cannot find procedure \"describeArgs\". //\n");
 }
 
-TEST_F(PluginCommands, AControlCommandFailsLoudlyUntilTheInterfaceRunsIt) {
+// Running them is the interface layer's (tests/host/ui).
+TEST_F(PluginCommands, AControlCommandIsACommandNameOfItsOwnKind) {
     ASSERT_TRUE(hostsim::mel::registerControlCommand("someControl", Results::creator, "testPlugin"));
     EXPECT_TRUE(hostsim::mel::isCommandName("someControl"));
-    auto r = runShown("someControl sheet1;");
-    EXPECT_EQ(r.output, "// Error: line 1: someControl: control commands are not implemented. //\n");
+    EXPECT_FALSE(hostsim::mel::registerPluginCommand("someControl", Results::creator, nullptr, "testPlugin"));
+    EXPECT_FALSE(hostsim::mel::deregisterPluginCommand("someControl"));
+    EXPECT_TRUE(hostsim::mel::deregisterControlCommand("someControl"));
+    EXPECT_FALSE(hostsim::mel::isCommandName("someControl"));
 }
 
 // A command with a syntax: unknown flags are refused before doIt; values convert when read.

@@ -1,0 +1,66 @@
+// The ellipsoid projection and the normal rotation shared by the control transform and the control
+// matrices. The ellipsoid is the unit sphere carried by the sphere matrix.
+#include <maya/MEulerRotation.h>
+#include <maya/MMatrix.h>
+#include <maya/MPoint.h>
+#include <maya/MQuaternion.h>
+#include <maya/MTransformationMatrix.h>
+#include <maya/MTypes.h>
+#include <maya/MVector.h>
+
+#include <cmath>
+
+#include "rig/kvTransform.h"
+
+namespace {
+const double halfPi = 1.5707963267948966;
+}
+
+MPoint projectOntoEllipsoid(const MPoint& point, const MPoint& offset, MMatrix sphereMatrix,
+                            MMatrix sphereInverseMatrix) {
+    MPoint q(point.x + offset.x, point.y + offset.y, point.z + offset.z, 1.0);
+    q = q * sphereInverseMatrix;
+    const double r = std::sqrt(q.y * q.y + q.x * q.x + q.z * q.z);
+    double theta = 0.0;
+    double phi = 0.0;
+    if (r != 0.0) {
+        if (q.x != 0.0) {
+            theta = std::atan(q.y / q.x);
+            if (q.x < 0.0) theta = -theta;
+        } else {
+            theta = halfPi;
+            if (q.y < 0.0) theta = -theta;
+        }
+        phi = std::acos(q.z / r);
+    }
+    MPoint u(std::cos(theta) * std::sin(phi), std::sin(theta) * std::sin(phi), std::cos(phi), 1.0);
+    if (q.x < 0.0) u.x *= -1.0;
+    u = u * sphereMatrix;
+    return MPoint(u.x - offset.x, u.y - offset.y, u.z - offset.z, u.w);
+}
+
+MEulerRotation computeNormalRotation(const MVector& translation, const MPoint& offset, MMatrix sphereMatrix,
+                                     MMatrix sphereInverseMatrix) {
+    MTransformationMatrix sphere(sphereMatrix);
+    double scale[3] = {1.0, 1.0, 1.0};
+    sphere.getScale(scale, MSpace::kTransform);
+    const MVector centre = sphere.getTranslation(MSpace::kTransform);
+
+    MPoint q(translation.x + offset.x, translation.y + offset.y, translation.z + offset.z, 1.0);
+    q = q * sphereInverseMatrix;
+    q.x /= scale[0];
+    q.y /= scale[1];
+    q.z /= scale[2];
+    q = q * sphereMatrix;
+
+    MVector normal(q.x - centre.x, q.y - centre.y, q.z - centre.z);
+    normal.normalize();
+
+    MTransformationMatrix rotation;
+    rotation.rotateTo(MQuaternion(MVector(0.0, 0.0, 1.0), normal));
+    const MVector turnedX = MVector(1.0, 0.0, 0.0) * rotation.asMatrix();
+    // A fixed twist: the control's X axis ends at right angles to the normal and the down axis.
+    const MVector wantedX = normal ^ MVector::yNegAxis;
+    rotation.rotateBy(MQuaternion(turnedX, wantedX), MSpace::kTransform);
+    return rotation.eulerRotation();
+}
