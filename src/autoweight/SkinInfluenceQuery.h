@@ -5,15 +5,9 @@
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
 
-// Whether a name follows the host's name rules for nodes, DAG paths and namespaced names: parts of
-// letters, digits and underscores, not starting with a digit, joined by '|' or ':', optionally led by
-// one of them. Only such a name may go into a MEL text; anything else could end the command there
-// and start another.
-bool isPlainNodeName(const MString& name);
-
 // The influence names, in the cluster's index order, that "skinPercent -q -t CLUSTER
 // GEOMETRY<componentWord><range>];" answers (display and undo off); empty when either name breaks
-// the name rules, in which case nothing is run.
+// the host's name rules (followsHostNameRules), in which case nothing is run.
 MStringArray queryInfluenceNames(const MString& skinClusterName, const MString& geometryName,
                                  const MString& componentWord, const MString& range);
 

@@ -53,7 +53,8 @@ MStatus kvFindPointsToExclude::doIt(const MArgList& args) {
     MObject skinNode;
     MStatus skinStatus = MS::kFailure;
     MFnSkinCluster skin;
-    if (isPlainNodeName(skinClusterName) && getDagPathAndObjectByName(skinClusterName, skinPath, skinNode))
+    if (followsHostNameRules(skinClusterName) &&
+        getDagPathAndObjectByName(skinClusterName, skinPath, skinNode))
         skinStatus = skin.setObject(skinNode);
     if (skinStatus != MS::kSuccess) {
         MGlobal::displayError("kvFindPointsToExclude failed!  Couldn't get an MObject for the skinCluster.");

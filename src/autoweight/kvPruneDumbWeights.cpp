@@ -188,7 +188,8 @@ MStatus kvPruneDumbWeights::doIt(const MArgList& args) {
     MObject skinNode;
     MStatus skinStatus = MS::kFailure;
     MFnSkinCluster skin;
-    if (isPlainNodeName(skinClusterName) && getDagPathAndObjectByName(skinClusterName, skinPath, skinNode))
+    if (followsHostNameRules(skinClusterName) &&
+        getDagPathAndObjectByName(skinClusterName, skinPath, skinNode))
         skinStatus = skin.setObject(skinNode);
     if (skinStatus != MS::kSuccess) {
         MGlobal::displayError("kvPruneDumbWeights failed!  Couldn't get an MObject for the skinCluster.");
