@@ -192,6 +192,35 @@ TEST_F(PositionHistoryTest, ABatchHostRecordsNothing) {
     EXPECT_EQ(warnings(), std::vector<std::string>{kUndoWarning});
 }
 
+TEST_F(PositionHistoryTest, AControlHoldsItsUndoAndRedoCallbacksForLifeAndTakesAllAlongWhenDeleted) {
+    TearDown();
+    InProcessTransform::SetUp();
+    EXPECT_EQ(hostsim::events::callbackCount(), 0u);
+    make("d");
+    EXPECT_EQ(hostsim::events::callbackCount("Undo"), 1u);
+    EXPECT_EQ(hostsim::events::callbackCount("Redo"), 1u);
+    EXPECT_EQ(hostsim::events::callbackCount(), 2u);
+    start();
+    hostSetsChannel(0, 5);
+    hostSetsChannel(1, 5);
+    hostSetsChannel(2, -2);
+    hostsim::events::sendCommandMessage("autoKeyframe -e");
+    // Record and apply on idle, and both pairs of Undo and Redo callbacks; a move arms the command callback.
+    EXPECT_EQ(hostsim::events::callbackCount("idle"), 2u);
+    hostSets(MVector(1, 1, 1));
+    EXPECT_EQ(hostsim::events::callbackCount("command"), 1u);
+    mel("delete c");
+    EXPECT_EQ(hostsim::events::callbackCount(), 2u);
+    mel("delete d");
+    EXPECT_EQ(hostsim::events::callbackCount(), 0u);
+    hostsim::idle::flush();
+}
+
+TEST_F(PositionHistoryTest, ANullPlugIsRefused) {
+    MDGContext context;
+    EXPECT_EQ(c_->validateAndSetValue(MPlug(), MDataHandle(), context), MStatus(MStatus::kFailure));
+}
+
 // Three channels set one after another by commands; the fourth command's message marks the last.
 class TranslateCommandTest : public PositionHistoryTest {
 protected:
