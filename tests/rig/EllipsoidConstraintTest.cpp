@@ -110,4 +110,11 @@ TEST(NormalRotation, TheOffsetMovesThePointBeforeTheNormalIsTaken) {
     EXPECT_TRUE((MVector(0, 0, 1) * e.asMatrix()).isEquivalent(MVector(0, 0, 1), 1e-9));
 }
 
+TEST(NormalRotation, AFlattenedEllipsoidGivesAFiniteRotation) {
+    const MMatrix flat = scaleRotateZTranslate(2, 2, 0, 0, MVector(0, 0, 0));
+    const MEulerRotation e = computeNormalRotation(MVector(1, 1, 0), MPoint(), flat, MMatrix());
+    EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z));
+    EXPECT_TRUE((MVector(0, 0, 1) * e.asMatrix()).isEquivalent(MVector(1, 1, 0).normal(), 1e-9));
+}
+
 }  // namespace
