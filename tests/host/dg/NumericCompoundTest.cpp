@@ -20,8 +20,40 @@ struct PointList : public MPxNode {
         return addAttribute(points);
     }
 };
-MTypeId PointList::id(0x5000, 10);
+MTypeId PointList::id(0x5000, 0x20);
 MObject PointList::points;
+
+// `in` made from inX, inY, inZ after they were added, as plug-in initialisers do; `out` made first and
+// its child outX added again after it.
+struct BuiltPoint : public MPxNode {
+    static MTypeId id;
+    static MObject in, inX, inY, inZ, out, outX, outY;
+    static MStatus made;
+    static void* creator() { return new BuiltPoint(); }
+    static MStatus initialize() {
+        MFnNumericAttribute n;
+        inX = n.create("inX", "ix", MFnNumericData::kDouble, 0.0);
+        addAttribute(inX);
+        inY = n.create("inY", "iy", MFnNumericData::kDouble, 0.0);
+        addAttribute(inY);
+        inZ = n.create("inZ", "iz", MFnNumericData::kDouble, 0.0);
+        addAttribute(inZ);
+        in = n.create("in", "i", inX, inY, inZ, &made);
+        if (!made) return made;
+        addAttribute(in);
+        outX = n.create("outX", "ox", MFnNumericData::kDouble, 0.0);
+        outY = n.create("outY", "oy", MFnNumericData::kDouble, 0.0);
+        out = n.create("out", "o", outX, outY);
+        addAttribute(out);
+        addAttribute(outX);
+        attributeAffects(inX, outY);
+        return MS::kSuccess;
+    }
+};
+MTypeId BuiltPoint::id(0x5000, 0x21);
+MObject BuiltPoint::in, BuiltPoint::inX, BuiltPoint::inY, BuiltPoint::inZ, BuiltPoint::out, BuiltPoint::outX,
+    BuiltPoint::outY;
+MStatus BuiltPoint::made;
 
 class NumericCompoundTest : public GraphTest {
 protected:
@@ -32,11 +64,29 @@ protected:
             d.id = PointList::id;
             d.creator = PointList::creator;
             d.initialize = PointList::initialize;
-            d.owner = "dgTests";
+            d.owner = "compoundTests";
             return static_cast<bool>(hostsim::dg::registerNodeType(d));
         }();
         ASSERT_TRUE(registered);
         GraphTest::SetUp();
+    }
+};
+
+class BuiltCompoundTest : public NumericCompoundTest {
+protected:
+    void SetUp() override {
+        static MStatus built = [] {
+            hostsim::dg::NodeTypeDesc d;
+            d.name = "builtPoint";
+            d.id = BuiltPoint::id;
+            d.creator = BuiltPoint::creator;
+            d.initialize = BuiltPoint::initialize;
+            d.owner = "compoundTests";
+            return hostsim::dg::registerNodeType(d);
+        }();
+        ASSERT_TRUE(BuiltPoint::made);
+        ASSERT_TRUE(built);
+        NumericCompoundTest::SetUp();
     }
 };
 
@@ -89,6 +139,48 @@ TEST_F(NumericCompoundTest, APlainPointReadsAsNumericData) {
     ASSERT_TRUE(MFnNumericData(data).getData(x, y, z));
     EXPECT_EQ(std::vector<double>({x, y, z}), (std::vector<double>{7, 8, 9}));
     (void)t;
+}
+
+TEST_F(BuiltCompoundTest, AddedAttributesBecomeTheChildrenOfACompoundMadeFromThem) {
+    MObject n = make("builtPoint", "b");
+    std::string err;
+    ASSERT_TRUE(hostsim::dg::setNumbers(plug("b.in"), {1, 2, 3}, &err)) << err;
+    EXPECT_EQ(plug("b.inY").asDouble(), 2.0);
+    for (const char* child : {"b.inX", "b.i.iz", "b.outX"}) {
+        MPlug c = plug(child);
+        EXPECT_FALSE(c.parent().isNull()) << child;
+    }
+    EXPECT_EQ(plug("b.inZ").parent(), plug("b.in"));
+    EXPECT_EQ(MFnNumericAttribute(BuiltPoint::in).child(0), BuiltPoint::inX);
+    // The children are no longer top-level attributes; the compound comes before them.
+    std::vector<std::string> names;
+    MFnDependencyNode fn(n);
+    for (unsigned i = 0; i < fn.attributeCount(); ++i) {
+        MPlug p(n, fn.attribute(i));
+        std::string name = p.partialName(false, false, false, false, true, true).asChar();
+        if (name.rfind("in", 0) == 0 || name.rfind("out", 0) == 0) names.push_back(name);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"in", "in.inX", "in.inY", "in.inZ", "out", "out.outX", "out.outY"}));
+    std::vector<std::string> saved;
+    hostsim::dg::forEachSavedPlug(hostsim::dg::nodeOf(n), [&](const MPlug& p) {
+        saved.push_back(p.partialName(false, false, false, false, true, true).asChar());
+    });
+    EXPECT_EQ(saved, (std::vector<std::string>{"in.inX", "in.inY", "in.inZ"}));
+}
+
+TEST_F(BuiltCompoundTest, AnAttributeAddedToANodeCannotBecomeAChild) {
+    MObject n = make("countingNode", "c");
+    MFnNumericAttribute fn;
+    MObject x = fn.create("gainX", "gx", MFnNumericData::kDouble, 0.0);
+    MObject y = fn.create("gainY", "gy", MFnNumericData::kDouble, 0.0);
+    ASSERT_TRUE(MFnDependencyNode(n).addAttribute(x));
+    MStatus st;
+    EXPECT_TRUE(fn.create("gain", "g", x, y, MObject(), &st).isNull());
+    EXPECT_EQ(st, MS::kInvalidParameter);
+    EXPECT_TRUE(plug("c.gainX").parent().isNull());
+    // A child of the type being initialised is the only kind taken, and only at the top level.
+    EXPECT_TRUE(fn.create("twice", "tw", BuiltPoint::inX, y, MObject(), &st).isNull());
 }
 
 }  // namespace
