@@ -183,5 +183,27 @@ TEST_F(BuiltCompoundTest, AnAttributeAddedToANodeCannotBecomeAChild) {
     EXPECT_TRUE(fn.create("twice", "tw", BuiltPoint::inX, y, MObject(), &st).isNull());
 }
 
+TEST_F(NumericCompoundTest, ALockedChildRefusesTheCompoundsSet) {
+    MObject t = make("transform", "t");
+    ASSERT_TRUE(plug("t.translate").setValue(point3(1, 2, 3)));
+    ASSERT_TRUE(plug("t.ty").setLocked(true));
+    ASSERT_TRUE(plug("t.rx").setLocked(true));  // a lock elsewhere is no reason to refuse
+    std::string err;
+    EXPECT_EQ(plug("t.translate").setValue(point3(4, 5, 6)), MS::kFailure);
+    EXPECT_FALSE(hostsim::dg::setNumbers(plug("t.translate"), {4, 5, 6}, &err));
+    EXPECT_EQ(err, "The attribute 't.translateY' is locked.");
+    EXPECT_EQ(numbersOf(plug("t.translate")), (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(plug("t.scale").setValue(point3(2, 2, 2)));
+
+    MObject p = make("pointList", "p");
+    MPlug points(p, PointList::points);
+    ASSERT_TRUE(points.elementByLogicalIndex(0).setValue(point3(1, 1, 1)));
+    ASSERT_TRUE(plug("p.points[1].pointsZ").setLocked(true));
+    EXPECT_EQ(points.elementByLogicalIndex(1).setValue(point3(7, 7, 7)), MS::kFailure);
+    EXPECT_EQ(numbersOf(points.elementByLogicalIndex(1)), (std::vector<double>{0, 0, 0}));
+    EXPECT_TRUE(points.elementByLogicalIndex(0).setValue(point3(2, 2, 2)));
+    (void)t;
+}
+
 }  // namespace
 }  // namespace dgtest
