@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dg/NodeTypes.h"
+#include "events/Undo.h"
 #include "script/Engine.h"
 
 namespace {
@@ -44,8 +45,10 @@ protected:
     }
     void TearDown() override { hostsim::Session::reset(); }
 
-    static hostsim::mel::Value run(const std::string& text) {
-        hostsim::mel::RunResult r = hostsim::mel::runText(text);
+    static hostsim::mel::Value run(const std::string& text, bool undo = false) {
+        hostsim::mel::RunOptions o;
+        o.undo = undo;
+        hostsim::mel::RunResult r = hostsim::mel::runText(text, o);
         EXPECT_TRUE(r.ok) << text << ": " << errors();
         return r.value;
     }
@@ -67,6 +70,42 @@ TEST_F(ElementAndUnit, AnElementOfAnArrayOfPointsSetsAndGetsAsOne) {
     EXPECT_FALSE(hostsim::mel::runText("setAttr p.points[2] 1 2").ok);
     EXPECT_EQ(errors(), "setAttr: The attribute 'p.points[2]' takes 3 values.\n");
     EXPECT_EQ(run("getAttr p.points[2]").toFloatArray(), (std::vector<double>{1, 2, 3}));
+}
+
+TEST_F(ElementAndUnit, RemoveMultiInstanceBreaksConnectionsOnlyWhenAsked) {
+    run("createNode pointList -n p; createNode transform -n t; createNode transform -n u;"
+        "setAttr p.points[0] 1 2 3; setAttr p.points[1] 4 5 6; setAttr p.points[3] 7 8 9;"
+        "connectAttr p.points[1] t.translate; connectAttr u.tx p.points[3].pointsX;");
+    auto indices = [] { return run("getAttr -multiIndices p.points").toIntArray(); };
+    for (const char* element : {"p.points[1]", "p.points[3]"}) {
+        hostsim::output::clearLog();
+        EXPECT_FALSE(hostsim::mel::runText(std::string("removeMultiInstance -b false ") + element).ok);
+        EXPECT_EQ(errors(), std::string("removeMultiInstance: '") + element +
+                                "' has connections: break them first or give -b true.\n");
+    }
+    EXPECT_EQ(indices(), (std::vector<int>{0, 1, 3}));
+    run("removeMultiInstance p.points[0]", true);
+    EXPECT_EQ(indices(), (std::vector<int>{1, 3}));
+
+    size_t entries = hostsim::events::undoLabels().size();
+    run("removeMultiInstance -b true p.points[1]", true);
+    EXPECT_EQ(hostsim::events::undoLabels().size(), entries + 1);
+    EXPECT_EQ(indices(), std::vector<int>{3});
+    EXPECT_TRUE(run("listConnections t").toStringArray().empty());
+    EXPECT_EQ(run("getAttr t.translate").toFloatArray(), (std::vector<double>{4, 5, 6}));
+
+    // Undo gives the element its value and its connections back; redo takes them again.
+    ASSERT_TRUE(hostsim::events::undoLast());
+    EXPECT_EQ(indices(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(run("getAttr p.points[1]").toFloatArray(), (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(run("listConnections -p true t").toStringArray(), std::vector<std::string>{"p.points[1]"});
+    ASSERT_TRUE(hostsim::events::redoNext());
+    EXPECT_EQ(indices(), std::vector<int>{3});
+    EXPECT_TRUE(run("listConnections t").toStringArray().empty());
+    ASSERT_TRUE(hostsim::events::undoLast());
+    ASSERT_TRUE(hostsim::events::undoLast());
+    EXPECT_EQ(indices(), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(run("getAttr p.points[0]").toFloatArray(), (std::vector<double>{1, 2, 3}));
 }
 
 }  // namespace
