@@ -2,10 +2,14 @@
 // units the scene commands show values in.
 #include <gtest/gtest.h>
 #include <hostsim/Output.h>
+#include <hostsim/Scene.h>
 #include <hostsim/Session.h>
+#include <maya/MAngle.h>
+#include <maya/MDistance.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MPxNode.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,69 @@ TEST_F(ElementAndUnit, RemoveMultiInstanceBreaksConnectionsOnlyWhenAsked) {
     ASSERT_TRUE(hostsim::events::undoLast());
     EXPECT_EQ(indices(), (std::vector<int>{0, 1, 3}));
     EXPECT_EQ(run("getAttr p.points[0]").toFloatArray(), (std::vector<double>{1, 2, 3}));
+}
+
+double internalValue(const std::string& plug) {
+    std::string err;
+    MPlug p = hostsim::scene::findPlug(plug, &err);
+    EXPECT_FALSE(p.isNull()) << err;
+    return p.asDouble();
+}
+
+TEST_F(ElementAndUnit, CurrentUnitNamesTheUiUnitsAndSetsThem) {
+    EXPECT_EQ(run("currentUnit -q -linear").toString(), "cm");
+    EXPECT_EQ(run("currentUnit -q -angle").toString(), "deg");
+    struct Linear {
+        const char* name;
+        MDistance::Unit unit;
+    };
+    for (Linear u : {Linear{"mm", MDistance::kMillimeters},
+                     {"m", MDistance::kMeters},
+                     {"km", MDistance::kKilometers},
+                     {"in", MDistance::kInches},
+                     {"ft", MDistance::kFeet},
+                     {"yd", MDistance::kYards},
+                     {"mi", MDistance::kMiles},
+                     {"cm", MDistance::kCentimeters}}) {
+        run(std::string("currentUnit -l ") + u.name);
+        EXPECT_EQ(MDistance::uiUnit(), u.unit) << u.name;
+        EXPECT_EQ(run("currentUnit -q -l").toString(), u.name);
+    }
+    struct Angular {
+        const char* name;
+        MAngle::Unit unit;
+    };
+    for (Angular u : {Angular{"rad", MAngle::kRadians},
+                      {"min", MAngle::kAngMinutes},
+                      {"sec", MAngle::kAngSeconds},
+                      {"deg", MAngle::kDegrees}}) {
+        run(std::string("currentUnit -angle ") + u.name);
+        EXPECT_EQ(MAngle::uiUnit(), u.unit) << u.name;
+        EXPECT_EQ(run("currentUnit -q -a").toString(), u.name);
+    }
+    hostsim::output::clearLog();
+    EXPECT_FALSE(hostsim::mel::runText("currentUnit -l parsec").ok);
+    EXPECT_FALSE(hostsim::mel::runText("currentUnit -a mm").ok);
+    EXPECT_FALSE(hostsim::mel::runText("currentUnit -q").ok);
+    EXPECT_EQ(errors(),
+              "currentUnit: unknown linear unit 'parsec'.\n"
+              "currentUnit: unknown angular unit 'mm'.\n"
+              "currentUnit: give -linear or -angle to query.\n");
+    EXPECT_EQ(MDistance::uiUnit(), MDistance::kCentimeters);
+    EXPECT_EQ(MAngle::uiUnit(), MAngle::kDegrees);
+}
+
+TEST_F(ElementAndUnit, SetAttrAndGetAttrFollowTheCurrentUnits) {
+    run("createNode transform -n t; currentUnit -l mm -a rad; setAttr t.tx 10; setAttr t.rx 0.5;"
+        "setAttr t.t 10 20 30;");
+    EXPECT_DOUBLE_EQ(internalValue("t.ty"), 2.0);
+    EXPECT_DOUBLE_EQ(internalValue("t.rx"), 0.5);
+    EXPECT_EQ(run("getAttr t.translate").toFloatArray(), (std::vector<double>{10, 20, 30}));
+    run("currentUnit -linear m -angle deg");
+    EXPECT_DOUBLE_EQ(run("getAttr t.tz").toFloat(), 0.03);
+    EXPECT_DOUBLE_EQ(run("getAttr t.rx").toFloat(), 0.5 * 180.0 / std::acos(-1.0));
+    run("setAttr t.tx 2");
+    EXPECT_DOUBLE_EQ(internalValue("t.tx"), 200.0);
 }
 
 }  // namespace
