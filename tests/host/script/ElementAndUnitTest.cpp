@@ -7,6 +7,7 @@
 #include <maya/MAngle.h>
 #include <maya/MDistance.h>
 #include <maya/MFnNumericAttribute.h>
+#include <maya/MFnUnitAttribute.h>
 #include <maya/MPxNode.h>
 
 #include <cmath>
@@ -19,18 +20,29 @@
 
 namespace {
 
-// `points`: an array of double3 compounds.
+// `points`: an array of double3 compounds. `offsets`: an array of distance triples made, as plug-ins
+// do, from children added before it.
 struct PointList : public MPxNode {
-    static MObject points;
+    static MObject points, offsets;
     static void* creator() { return new PointList(); }
     static MStatus initialize() {
         MFnNumericAttribute n;
         points = n.createPoint("points", "pts");
         n.setArray(true);
-        return addAttribute(points);
+        addAttribute(points);
+        MFnUnitAttribute u;
+        MObject c[3];
+        for (int i = 0; i < 3; ++i) {
+            std::string axis(1, "XYZ"[i]);
+            c[i] = u.create(("offsets" + axis).c_str(), ("ofs" + axis).c_str(), MFnUnitAttribute::kDistance);
+            addAttribute(c[i]);
+        }
+        offsets = n.create("offsets", "ofs", c[0], c[1], c[2]);
+        n.setArray(true);
+        return addAttribute(offsets);
     }
 };
-MObject PointList::points;
+MObject PointList::points, PointList::offsets;
 
 class ElementAndUnit : public testing::Test {
 protected:
@@ -173,6 +185,13 @@ TEST_F(ElementAndUnit, SetAttrAndGetAttrFollowTheCurrentUnits) {
     EXPECT_DOUBLE_EQ(run("getAttr t.rx").toFloat(), 0.5 * 180.0 / std::acos(-1.0));
     run("setAttr t.tx 2");
     EXPECT_DOUBLE_EQ(internalValue("t.tx"), 200.0);
+
+    // Each distance child of an element converts on its own.
+    run("createNode pointList -n p; currentUnit -l mm; setAttr p.offsets[1] 10 20 30;");
+    EXPECT_DOUBLE_EQ(internalValue("p.offsets[1].offsetsZ"), 3.0);
+    EXPECT_EQ(run("getAttr -type p.offsets[1]").toString(), "double3");
+    run("currentUnit -l cm");
+    EXPECT_EQ(run("getAttr p.offsets[1]").toFloatArray(), (std::vector<double>{1, 2, 3}));
 }
 
 }  // namespace
