@@ -20,7 +20,8 @@ public:
     explicit ComponentImpl(MFn::Type type) : type(type) {}
     MFn::Type apiType() const override { return type; }
     bool hasFn(MFn::Type t) const override {
-        return t == MFn::kBase || t == MFn::kComponent || t == MFn::kSingleIndexedComponent || t == type;
+        return t == MFn::kBase || t == MFn::kComponent || t == MFn::kSingleIndexedComponent || t == type ||
+               (t == MFn::kDoubleIndexedComponent && type == MFn::kSurfaceCVComponent);
     }
     // Adds an index once (order of first addition kept).
     void add(int index);
@@ -30,6 +31,7 @@ public:
     MFn::Type type;
     std::vector<int> indices;
     bool complete = false;  // every element (built from "[*]")
+    int numV = 0;           // surface CVs: the number of CVs in v when known (flat index u x numV + v)
 };
 
 ComponentImpl* componentOf(const MObject& object);

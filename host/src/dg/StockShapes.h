@@ -3,6 +3,8 @@
 
 #include <maya/MObject.h>
 
+#include <functional>
+
 #include "dg/Node.h"
 
 namespace hostsim::dg {
@@ -17,5 +19,9 @@ struct ShapeAttrs {
 const ShapeAttrs* shapeAttrs(const NodeImpl* node);
 // The shape's geometry data: its object-space output, or its world-space output (element 0). Evaluates.
 MObject shapeGeometry(NodeImpl* shape, bool world);
+
+// Higher modules add their own stock node types (the host's skinCluster, the polygon creators): the
+// registrar runs when the stock types are first needed (at once if they already are).
+void addStockTypes(std::function<void()> registrar);
 
 }  // namespace hostsim::dg

@@ -2,7 +2,9 @@
 #include <maya/MPxNode.h>
 #include <maya/MPxTransform.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "dg/Data.h"
 #include "dg/Graph.h"
@@ -127,16 +129,35 @@ void registerStock(const char* name, unsigned id, NodeKind kind, MFn::Type api, 
 
 }  // namespace
 
-void ensureStockTypes() {
+namespace {
+std::vector<std::function<void()>>& extraStockTypes() {
+    static auto* v = new std::vector<std::function<void()>>();
+    return *v;
+}
+bool& stockTypesDone() {
     static bool done = false;
-    if (done) return;
-    done = true;
+    return done;
+}
+}  // namespace
+
+void addStockTypes(std::function<void()> registrar) {
+    if (stockTypesDone()) {
+        registrar();
+        return;
+    }
+    extraStockTypes().push_back(std::move(registrar));
+}
+
+void ensureStockTypes() {
+    if (stockTypesDone()) return;
+    stockTypesDone() = true;
     registerStock("transform", 1, NodeKind::Transform, MFn::kTransform, transformCreator, nullptr);
     registerStock("joint", 2, NodeKind::Transform, MFn::kJoint, transformCreator, nullptr);
     registerStock("mesh", 3, NodeKind::Shape, MFn::kMesh, shapeCreator, initMesh);
     registerStock("nurbsCurve", 4, NodeKind::Shape, MFn::kNurbsCurve, shapeCreator, initCurve);
     registerStock("nurbsSurface", 5, NodeKind::Shape, MFn::kNurbsSurface, shapeCreator, initSurface);
     registerStock("camera", 6, NodeKind::Shape, MFn::kCamera, shapeCreator, initCamera);
+    for (const auto& r : extraStockTypes()) r();
 }
 
 const ShapeAttrs* shapeAttrs(const NodeImpl* node) {
