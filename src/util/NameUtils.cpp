@@ -114,6 +114,8 @@ int getIntAttribute(MString nodeName, MString attributeName) {
     return value;
 }
 
+bool followsHostNameRules(const MString& name) { return followsNameRules(name.asChar()); }
+
 MString getShapeTypeName(MString nodeName) {
     if (!followsNameRules(nodeName.asChar())) return MString();
     MStringArray shapes;

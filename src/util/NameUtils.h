@@ -21,6 +21,9 @@ int getIntAttribute(MString nodeName, MString attributeName);
 // not resolve. A name that breaks the host's name rules is treated as one that does not resolve: it
 // is never put into a MEL text.
 MString getShapeTypeName(MString nodeName);
+// Whether a name follows the host's name rules for nodes, DAG paths and namespaced names, so that it
+// may be put into a MEL text without changing what the text does.
+bool followsHostNameRules(const MString& name);
 // A default type id for the null object.
 MTypeId getTypeId(const MObject& node);
 MString getPartialPathName(const MObject& dagNode);
