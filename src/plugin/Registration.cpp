@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "autoweight/kvWeightLid.h"
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
 
@@ -40,6 +41,7 @@ struct DeregistrationStep {
 //   17 kvToggleSelectionExclusion.
 const RegistrationStep registrationSteps[] = {
     {"kvVersionInfo", StepKind::Command, &kvVersionInfo::creator},
+    {"kvWeightLid", StepKind::Command, &kvWeightLid::creator},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -49,6 +51,7 @@ const RegistrationStep registrationSteps[] = {
 //   15 kvEditSelectionExclusionObjects, 16 kvClearSelectionExclusion, 17 kvToggleSelectionExclusion.
 const DeregistrationStep deregistrationSteps[] = {
     {"kvVersionInfo", StepKind::Command},
+    {"kvWeightLid", StepKind::Command},
 };
 
 const char* registrationVerb(StepKind kind) {
