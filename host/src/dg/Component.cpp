@@ -9,16 +9,32 @@
 
 namespace hostsim::dg {
 
+void ComponentImpl::sync() const {
+    // A list that shrank was rebuilt: start again. One that grew was appended to: take the new ones.
+    if (indices.size() < synced_ || (synced_ > 0 && !lookup_.count(indices[synced_ - 1]))) {
+        lookup_.clear();
+        synced_ = 0;
+    }
+    for (; synced_ < indices.size(); ++synced_) lookup_.insert(indices[synced_]);
+}
+
 void ComponentImpl::add(int index) {
-    if (!has(index)) indices.push_back(index);
+    if (has(index)) return;
+    indices.push_back(index);
+    lookup_.insert(index);
+    synced_ = indices.size();
 }
 
 void ComponentImpl::remove(int index) {
+    if (!has(index)) return;
     indices.erase(std::remove(indices.begin(), indices.end(), index), indices.end());
+    lookup_.erase(index);
+    synced_ = indices.size();
 }
 
 bool ComponentImpl::has(int index) const {
-    return std::find(indices.begin(), indices.end(), index) != indices.end();
+    sync();
+    return lookup_.count(index) > 0;
 }
 
 ComponentImpl* componentOf(const MObject& object) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/ObjectImpl.h"
@@ -29,9 +30,15 @@ public:
     bool has(int index) const;
 
     MFn::Type type;
-    std::vector<int> indices;
-    bool complete = false;  // every element (built from "[*]")
-    int numV = 0;           // surface CVs: the number of CVs in v when known (flat index u x numV + v)
+    std::vector<int> indices;  // may be rebuilt or appended to directly: the lookup set catches up
+    bool complete = false;     // every element (built from "[*]")
+    int numV = 0;              // surface CVs: the number of CVs in v when known (flat index u x numV + v)
+
+private:
+    // The indices seen so far, so that building a component of n elements costs n, not n squared.
+    void sync() const;
+    mutable std::unordered_set<int> lookup_;
+    mutable size_t synced_ = 0;
 };
 
 ComponentImpl* componentOf(const MObject& object);

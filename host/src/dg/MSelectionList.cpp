@@ -105,6 +105,7 @@ MObject copyComponent(const MObject& c) {
     if (!ci) return MObject();
     MObject out = makeComponent(ci->type, ci->indices);
     componentOf(out)->complete = ci->complete;
+    componentOf(out)->numV = ci->numV;
     return out;
 }
 

@@ -93,7 +93,7 @@ MStatus MFnSingleIndexedComponent::setCompleteData(int n) {
     ComponentImpl* c = componentOf(object_);
     if (!c || n < 0) return MS::kInvalidParameter;
     c->indices.clear();
-    for (int i = 0; i < n; ++i) c->indices.push_back(i);
+    for (int i = 0; i < n; ++i) c->add(i);
     c->complete = true;
     return MS::kSuccess;
 }
@@ -153,7 +153,7 @@ MStatus MFnDoubleIndexedComponent::setCompleteData(int numU, int numV) {
     if (!c || numU < 0 || numV <= 0) return MS::kInvalidParameter;
     c->numV = numV;
     c->indices.clear();
-    for (int i = 0; i < numU * numV; ++i) c->indices.push_back(i);
+    for (int i = 0; i < numU * numV; ++i) c->add(i);
     c->complete = true;
     return MS::kSuccess;
 }
