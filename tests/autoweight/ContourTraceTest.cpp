@@ -50,4 +50,25 @@ TEST_F(ContourTrace, TheStartIsNeverTested) {
     EXPECT_EQ(contour, (VertexList{7, 8, 9, 10, 11, 12, 13}));
 }
 
+TEST_F(ContourTrace, NoNeighbourToStepToEndsWithTheStartAlone) {
+    MeshUnderTest m = byMel(kStrip, "pPlane1");
+    // A name that matches no mesh gives empty neighbour lists.
+    VertexList contour{1, 2};
+    EXPECT_EQ(findLipsDivider("noMesh", m.fn, m.positions, MVector(0, 1, 0), MVector(1, 0, 0),
+                              MVector(0, 0, 1), 8, contour, false, false, nullptr),
+              -2);
+    EXPECT_EQ(contour, VertexList{8});
+}
+
+TEST_F(ContourTrace, FollowingTheRimTakesTheStepMostInLineWhenNoFaceLiesBetween) {
+    // On the flat strip every vertex's ring is cut on one side only (all cuts lie in the plane), so
+    // each is a rim vertex; a ray just behind the strip meets no face, and the straight step wins.
+    MeshUnderTest m = byMel(kStrip, "pPlane1");
+    VertexList contour;
+    EXPECT_EQ(findLipsDivider("pPlane1", m.fn, m.positions, MVector(0, 1, 0), MVector(1, 0, 0),
+                              MVector(0, 0, 1), 8, contour, true, false, nullptr),
+              1);
+    EXPECT_EQ(contour, (VertexList{8, 9, 10, 11, 12, 13}));
+}
+
 }  // namespace
