@@ -20,6 +20,7 @@
 
 #include "autoweight/ContourTrace.h"
 #include "autoweight/CornerFinding.h"
+#include "autoweight/DividingContours.h"
 #include "autoweight/RegionFill.h"
 #include "autoweight/StopPredicates.h"
 #include "autoweight/TargetedTrace.h"
@@ -112,118 +113,6 @@ bool readArguments(const MArgList& args, Arguments& a) {
     if (bad < 0) return true;
     MGlobal::displayError(failed("Argument ") + bad + " (" + names[bad] + ") must be " + kind + ".");
     return false;
-}
-
-void appendReversed(const VertexList& from, VertexList& to) {
-    to.insert(to.end(), from.rbegin(), from.rend());
-}
-
-// From the last element back to the second: the corner where the trace began is left out.
-void appendReversedWithoutFirst(const VertexList& from, VertexList& to) {
-    if (from.empty()) return;
-    auto end = from.rend();
-    --end;
-    to.insert(to.end(), from.rbegin(), end);
-}
-
-struct Junction {
-    bool found = false;
-    int leftIndex = 0;  // u's place in the left inner trace
-    int u = -1, w = -1;
-    int rightPosition = 0;  // w's place in the right inner trace
-};
-
-Junction findJunction(MFnMesh& mesh, const VertexFaceSets& faceSets, const VertexList& leftInner,
-                      const VertexList& rightInner, int n) {
-    ListPositionTable table;
-    buildListPositionTable(rightInner, table, n);
-    const int leftLength = static_cast<int>(leftInner.size());
-    const int rightLength = static_cast<int>(rightInner.size());
-    auto positionOf = [&](int v) {
-        return v >= 0 && static_cast<size_t>(v) < table.size() && table[static_cast<size_t>(v)].inList
-                   ? table[static_cast<size_t>(v)].position
-                   : -1;
-    };
-    Junction junction;
-    int best = 999999;
-    auto consider = [&](int i, int u, int w, int p) {
-        int score = (leftLength - i) + (rightLength - p);
-        if (score < best) {
-            best = score;
-            junction = {true, i, u, w, p};
-        }
-    };
-    int i = 0;
-    for (int u : leftInner) {
-        int p = positionOf(u);
-        if (p >= 0) consider(i, u, u, p);
-        ++i;
-    }
-    if (junction.found) return junction;
-    i = 0;
-    for (int u : leftInner) {
-        std::set<int> near;
-        getFaceSharingNeighbours(mesh, u, faceSets, near, true);
-        for (int w : near) {
-            int p = positionOf(w);
-            if (p >= 0) consider(i, u, w, p);
-        }
-        ++i;
-    }
-    return junction;
-}
-
-// Fills the gaps between consecutive contour vertices that share no face with the common neighbour
-// nearest to both; false when a gap has no common neighbour.
-bool repairGaps(MFnMesh& mesh, const VertexFaceSets& faceSets, const MPointArray& positions,
-                VertexList& contour) {
-    auto position = [&](int v) -> const MPoint& { return positions[static_cast<unsigned>(v)]; };
-    auto valid = [&](int v) { return v >= 0 && static_cast<unsigned>(v) < positions.length(); };
-    for (auto a = contour.begin(); a != contour.end();) {
-        auto b = std::next(a);
-        if (b == contour.end()) break;
-        std::set<int> around;
-        getFaceSharingNeighbours(mesh, *a, faceSets, around, false);
-        if (around.count(*b)) {
-            a = b;
-            continue;
-        }
-        std::set<int> aSet, bSet;
-        getFaceSharingNeighbours(mesh, *a, faceSets, aSet, false);
-        getFaceSharingNeighbours(mesh, *b, faceSets, bSet, false);
-        int chosen = -1;
-        double best = 999999999999999.0;
-        for (int c : aSet) {
-            if (c == *a || c == *b || !bSet.count(c) || !valid(c) || !valid(*a) || !valid(*b)) continue;
-            double d = position(*a).distanceTo(position(c)) + position(*b).distanceTo(position(c));
-            if (d < best) {
-                best = d;
-                chosen = c;
-            }
-        }
-        if (chosen < 0) return false;
-        contour.insert(b, chosen);
-        a = b;
-    }
-    return true;
-}
-
-void markContour(const VertexList& contour, uint32_t side, ContourVertexTable& table) {
-    int k = 0;
-    for (auto node = contour.begin(); node != contour.end(); ++node, ++k) {
-        if (*node < 0 || static_cast<size_t>(*node) >= table.size()) continue;
-        ContourVertexInfo& e = table[static_cast<size_t>(*node)];
-        e.flag = 2;
-        e.position = k;
-        e.contourLength = contour.size();
-        e.node = node;
-        e.side = side;
-    }
-}
-
-bool halfPasses(const VertexList& half, const std::set<int>& candidates) {
-    return static_cast<double>(half.size()) / static_cast<double>(candidates.size()) <= 0.82 &&
-           half.size() >= 5;
 }
 
 // The candidates that no flood reached and that lie inside the box.
@@ -406,39 +295,19 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
                     false, isOnPlaneSide);
 
     VertexList first, second;
-    if (rightInner.size() > 1 && leftInner.size() > 1) {
-        Junction junction;
-        if (!(sR == 1 && sL == 1)) junction = findJunction(mesh, faceSets, leftInner, rightInner, n);
-        if (junction.found) {
-            appendReversedWithoutFirst(leftOuter, first);
-            auto node = leftInner.begin();
-            for (int k = 0; k <= junction.leftIndex; ++k, ++node) first.push_back(*node);
-            std::vector<int> inner(rightInner.begin(), rightInner.end());
-            int from = junction.w == junction.u ? junction.rightPosition - 1 : junction.rightPosition;
-            for (int k = from; k >= 1; --k) first.push_back(inner[static_cast<size_t>(k)]);
-            first.insert(first.end(), rightOuter.begin(), rightOuter.end());
-        } else {
-            appendReversedWithoutFirst(leftOuter, first);
-            first.insert(first.end(), leftInner.begin(), leftInner.end());
-            appendReversedWithoutFirst(rightInner, second);
-            second.insert(second.end(), rightOuter.begin(), rightOuter.end());
-        }
-    } else {
-        appendReversed(leftOuter, first);
-        second = rightOuter;
-    }
+    joinDividingContours(mesh, faceSets, n, rightInner, sR, leftInner, sL, rightOuter, leftOuter, first,
+                         second);
 
     for (VertexList* contour : {&first, &second}) {
         if (contour->empty()) continue;
-        if (!repairGaps(mesh, faceSets, positions, *contour)) {
+        if (!repairContourGaps(mesh, faceSets, positions, *contour)) {
             warnWithNote("Process created an invalid dividing contour.");
             return MS::kSuccess;
         }
     }
 
-    ContourVertexTable table(static_cast<size_t>(n));
-    markContour(first, 0, table);
-    markContour(second, 1, table);
+    ContourVertexTable table;
+    buildContourTable(first, second, n, table);
 
     std::set<int> candidates;
     collectRegionVertices(mesh, faceSets, positions, region, right, candidates);
@@ -463,13 +332,13 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
     VertexList upper, lower;
     ContourVertexTable work = table;
     floodFillHalf(meshName, positions, work, region, topSeed, upper);
-    if (halfPasses(upper, candidates)) {
+    if (halfPasses(upper.size(), candidates.size())) {
         collectUnreached(candidates, work, positions, region, lower);
     } else {
         work = table;
         MGlobal::executeCommand("select -cl;", false, false);
         floodFillHalf(meshName, positions, work, region, bottomSeed, lower);
-        if (!halfPasses(lower, candidates)) {
+        if (!halfPasses(lower.size(), candidates.size())) {
             warnWithNote(rejected);
             return MS::kSuccess;
         }
