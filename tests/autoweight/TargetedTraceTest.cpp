@@ -92,4 +92,27 @@ TEST_F(TargetedTrace, AStartOutsideTheMeshFindsNothing) {
     EXPECT_TRUE(path.empty());
 }
 
+class TargetedTraceLimit : public FreshScene {};
+
+TEST_F(TargetedTraceLimit, TheFiveHundredthStepEndsThePathEvenOnTheTarget) {
+    // Two rows of 601 vertices: from 0 the trace steps to 602, then along the far row, reaching
+    // 601 + k on step k.
+    MeshUnderTest m = byMel("polyPlane -w 600 -h 1 -sx 600 -sy 1;", "pPlane1");
+    const MPoint apex(0, 100, 0);
+    auto trace = [&](int target, VertexList& path) {
+        MIntArray state;
+        state.setLength(m.positions.length());
+        return findLipsDividerTargeted(
+            "pPlane1", m.fn, m.positions, m.faceSets, m.edgeNeighbours, MVector(0, 1, 0), MVector(1, 0, 0),
+            MVector(0, 0, 1), 0, path, box(400, 5, MVector(1, 0, 0), MVector(0, 0, 1)), apex,
+            apex + MVector(1, 1, 0), apex + MVector(-1, 1, 0), 1000, target, state, false, nullptr);
+    };
+    VertexList path;
+    EXPECT_EQ(trace(601 + 499, path), 3);
+    EXPECT_EQ(path.size(), 500u);
+    EXPECT_EQ(path.back(), 601 + 499);
+    EXPECT_EQ(trace(601 + 500, path), -1);
+    EXPECT_TRUE(path.empty());
+}
+
 }  // namespace
