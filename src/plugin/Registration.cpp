@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "autoweight/kvPruneDumbWeights.h"
+#include "autoweight/kvWeightLid.h"
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
 #include "rig/kvPointBlend.h"
@@ -63,6 +64,7 @@ const RegistrationStep registrationSteps[] = {
      &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
      &kvSkinCluster::id},
+    {"kvWeightLid", StepKind::Command, &kvWeightLid::creator},
     {"kvPruneDumbWeights", StepKind::Command, &kvPruneDumbWeights::creator},
 };
 
@@ -78,6 +80,7 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
     {"kvToggleBoxControlFix", StepKind::Command},
     {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
+    {"kvWeightLid", StepKind::Command},
     {"kvPruneDumbWeights", StepKind::Command},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
