@@ -12,11 +12,15 @@
 
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
+#include "rig/kvAddSelectionExclusion.h"
+#include "rig/kvClearSelectionExclusion.h"
+#include "rig/kvEditSelectionExclusionObjects.h"
 #include "rig/kvPointBlend.h"
 #include "rig/kvRelativeBlend.h"
 #include "rig/kvSpaceSwitcher.h"
 #include "rig/kvSpaceSwitcherArray.h"
 #include "rig/kvToggleBoxControlFix.h"
+#include "rig/kvToggleSelectionExclusion.h"
 #include "rig/kvTransform.h"
 
 namespace {
@@ -59,6 +63,10 @@ const RegistrationStep registrationSteps[] = {
      &kvPointBlend::id},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::creator, &kvRelativeBlend::initialize,
      &kvRelativeBlend::id},
+    {"kvAddSelectionExclusion", StepKind::Command, &kvAddSelectionExclusion::creator},
+    {"kvEditSelectionExclusionObjects", StepKind::Command, &kvEditSelectionExclusionObjects::creator},
+    {"kvClearSelectionExclusion", StepKind::Command, &kvClearSelectionExclusion::creator},
+    {"kvToggleSelectionExclusion", StepKind::Command, &kvToggleSelectionExclusion::creator},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -74,6 +82,10 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvToggleBoxControlFix", StepKind::Command},
     {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
+    {"kvAddSelectionExclusion", StepKind::Command},
+    {"kvEditSelectionExclusionObjects", StepKind::Command},
+    {"kvClearSelectionExclusion", StepKind::Command},
+    {"kvToggleSelectionExclusion", StepKind::Command},
 };
 
 const char* registrationVerb(StepKind kind) {

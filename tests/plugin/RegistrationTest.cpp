@@ -19,7 +19,9 @@ TEST_F(RegistrationTest, LoadsAndRegistersItsNamesWithItsVendorAndVersion) {
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), std::vector<std::string>{"kelvane"});
     EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix"}));
+              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix", "kvAddSelectionExclusion",
+                                        "kvEditSelectionExclusionObjects", "kvClearSelectionExclusion",
+                                        "kvToggleSelectionExclusion"}));
     EXPECT_EQ(mel("pluginInfo -q -vendor kelvane").toString(), "Morvane Studio");
     EXPECT_EQ(mel("pluginInfo -q -version kelvane").toString(), "1.0");
     EXPECT_EQ(mel("kvVersionInfo -version").toString(), "version 1.09 (built 8.27.2013)");
@@ -35,7 +37,9 @@ TEST_F(RegistrationTest, TakesACommandOverFromThePluginThatHoldsIt) {
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(), std::vector<std::string>{"fcBefore"});
     EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix"}));
+              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix", "kvAddSelectionExclusion",
+                                        "kvEditSelectionExclusionObjects", "kvClearSelectionExclusion",
+                                        "kvToggleSelectionExclusion"}));
     EXPECT_EQ(mel("kvVersionInfo -implementation").toInt(), 1);
 }
 
@@ -73,7 +77,9 @@ TEST_F(RegistrationTest, UnloadStopsAtTheFirstRefusedStepWithItsLine) {
     std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::unload("kelvane")); });
     EXPECT_EQ(out, "kvVersionInfo unregisterCommand error: " + failureText() + "\n");
     EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix"}));
+              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix", "kvAddSelectionExclusion",
+                                        "kvEditSelectionExclusionObjects", "kvClearSelectionExclusion",
+                                        "kvToggleSelectionExclusion"}));
 
     hostsim::faults::clear("deregisterCommand:kvVersionInfo");
     out = stdoutOf([] { EXPECT_TRUE(hostsim::plugins::unload("kelvane")); });
