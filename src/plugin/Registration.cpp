@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "autoweight/kvPruneDumbWeights.h"
+#include "autoweight/kvWeightLid.h"
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
 #include "rig/kvAddSelectionExclusion.h"
@@ -22,6 +24,7 @@
 #include "rig/kvToggleBoxControlFix.h"
 #include "rig/kvToggleSelectionExclusion.h"
 #include "rig/kvTransform.h"
+#include "skin/kvSkinCluster.h"
 
 namespace {
 
@@ -63,6 +66,10 @@ const RegistrationStep registrationSteps[] = {
      &kvPointBlend::id},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::creator, &kvRelativeBlend::initialize,
      &kvRelativeBlend::id},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
+     &kvSkinCluster::id},
+    {"kvWeightLid", StepKind::Command, &kvWeightLid::creator},
+    {"kvPruneDumbWeights", StepKind::Command, &kvPruneDumbWeights::creator},
     {"kvAddSelectionExclusion", StepKind::Command, &kvAddSelectionExclusion::creator},
     {"kvEditSelectionExclusionObjects", StepKind::Command, &kvEditSelectionExclusionObjects::creator},
     {"kvClearSelectionExclusion", StepKind::Command, &kvClearSelectionExclusion::creator},
@@ -81,7 +88,10 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
     {"kvToggleBoxControlFix", StepKind::Command},
     {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
+    {"kvWeightLid", StepKind::Command},
+    {"kvPruneDumbWeights", StepKind::Command},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
+    {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
     {"kvAddSelectionExclusion", StepKind::Command},
     {"kvEditSelectionExclusionObjects", StepKind::Command},
     {"kvClearSelectionExclusion", StepKind::Command},

@@ -47,6 +47,13 @@ struct CommandObjectState {
     std::string text;
 };
 
+// Typed reads of one argument value, shared by MArgList and MArgParser: false, with `out` untouched,
+// when the value does not convert. Numbers and number texts read as doubles; numbers and the boolean
+// words as bools; any scalar as text.
+bool readBool(const Value& v, bool& out);
+bool readDouble(const Value& v, double& out);
+bool readText(const Value& v, MString& out);
+
 // The result slot of the plug-in command now running (null outside one).
 Value* currentCommandResult();
 

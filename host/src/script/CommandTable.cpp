@@ -76,6 +76,14 @@ Value flagArgument(const Value& v, ArgKind kind, const std::string& flag) {
 
 }  // namespace
 
+CommandDef functionDef(const char* name, int outArg) {
+    CommandDef d;
+    d.name = name;
+    d.function = true;
+    d.outArg = outArg;
+    return d;
+}
+
 void registerBuiltin(CommandDef def, CommandHandler handler) {
     std::string name = def.name;
     table()[name] = BuiltinEntry{std::move(def), std::move(handler)};

@@ -74,6 +74,8 @@ using CommandHandler = std::function<void(CommandCall&)>;
 // Registers a built-in; usually from a static registrar in the command's own source file:
 //   static const bool reg = (registerBuiltin({...}, &handler), true);
 void registerBuiltin(CommandDef def, CommandHandler handler);
+// The definition of a language helper (`function` set) with no flags.
+CommandDef functionDef(const char* name, int outArg = -1);
 bool isBuiltin(std::string_view name);
 
 // The engine's side of the table.

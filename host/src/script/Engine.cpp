@@ -108,7 +108,7 @@ RunResult runText(const std::string& text, const RunOptions& options) {
     RunResult result;
     auto& st = scriptState();
     if (st.runDepth >= kMaxRunDepth) {
-        output::scriptError(1, "Texts nest too deeply.");
+        if (st.quiet == 0) output::scriptError(1, "Texts nest too deeply.");
         return result;
     }
     SyntaxError error;

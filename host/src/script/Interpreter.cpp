@@ -56,6 +56,30 @@ Value element(const Value& a, size_t i) {
     }
 }
 
+// Stores a scalar of the array's element type at idx, growing the array to hold it.
+void storeElement(Value& a, size_t idx, const Value& v) {
+    switch (a.type()) {
+        case ValueType::IntArray:
+            if (idx >= a.ints().size()) a.ints().resize(idx + 1);
+            a.ints()[idx] = v.toInt();
+            break;
+        case ValueType::FloatArray:
+            if (idx >= a.floats().size()) a.floats().resize(idx + 1);
+            a.floats()[idx] = v.toFloat();
+            break;
+        case ValueType::StringArray:
+            if (idx >= a.strings().size()) a.strings().resize(idx + 1);
+            a.strings()[idx] = v.toString();
+            break;
+        case ValueType::VectorArray:
+            if (idx >= a.vectors().size()) a.vectors().resize(idx + 1);
+            a.vectors()[idx] = v.toVector();
+            break;
+        default:
+            break;
+    }
+}
+
 int wrapInt(long long v) {
     return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v)));
 }
@@ -560,12 +584,11 @@ Value Interpreter::evalBinary(Op op, const Value& a, const Value& b, int line) {
 Value Interpreter::evalAssign(const Node& n) {
     const Node& target = *n.kids[0];
     Value rhs = eval(*n.kids[1]);
-    static const Op compound[] = {Op::None, Op::Add, Op::Sub, Op::Mul, Op::Div};
-    Op bop = n.op == Op::AddAssign   ? compound[1]
-             : n.op == Op::SubAssign ? compound[2]
-             : n.op == Op::MulAssign ? compound[3]
-             : n.op == Op::DivAssign ? compound[4]
-                                     : Op::None;
+    const Op bop = n.op == Op::AddAssign   ? Op::Add
+                   : n.op == Op::SubAssign ? Op::Sub
+                   : n.op == Op::MulAssign ? Op::Mul
+                   : n.op == Op::DivAssign ? Op::Div
+                                           : Op::None;
     if (target.kind == NodeKind::Variable) {
         if (bop != Op::None) rhs = evalBinary(bop, variable(target), rhs, n.line);
         if (rhs.isNone()) fail(n.line, "Cannot assign the result of a command that returns nothing.");
@@ -575,81 +598,53 @@ Value Interpreter::evalAssign(const Node& n) {
     }
     // An element: the array grows to hold it.
     const Node& arrNode = *target.kids[0];
-    int i = eval(*target.kids[1]).toInt();
-    if (i < 0) fail(n.line, "Array index out of bounds: " + std::to_string(i) + ".");
-    if (static_cast<size_t>(i) >= kMaxArrayLength)
-        fail(n.line, "Array index too large: " + std::to_string(i) + ".");
+    size_t idx = elementIndex(target, n.line);
     if (rhs.isNone()) fail(n.line, "Cannot assign the result of a command that returns nothing.");
     if (rhs.isArray()) fail(n.line, "Cannot assign an array to an element of \"$" + arrNode.name + "\".");
     Value& arr = assignable(arrNode, arrayOf(rhs.type()));
     if (!arr.isArray()) fail(n.line, "\"$" + arrNode.name + "\" is not an array.");
-    size_t idx = static_cast<size_t>(i);
     if (bop != Op::None) {
         Value old = idx < arr.size() ? element(arr, idx) : defaultValue(elementOf(arr.type()));
         rhs = evalBinary(bop, old, rhs, n.line);
     }
     Value v = convert(std::move(rhs), elementOf(arr.type()), n.line, "$" + arrNode.name);
-    Value& a = variable(arrNode);
-    if (idx >= a.size()) {
-        switch (a.type()) {
-            case ValueType::IntArray:
-                a.ints().resize(idx + 1);
-                break;
-            case ValueType::FloatArray:
-                a.floats().resize(idx + 1);
-                break;
-            case ValueType::StringArray:
-                a.strings().resize(idx + 1);
-                break;
-            case ValueType::VectorArray:
-                a.vectors().resize(idx + 1);
-                break;
-            default:
-                break;
-        }
-    }
-    switch (a.type()) {
-        case ValueType::IntArray:
-            a.ints()[idx] = v.toInt();
-            break;
-        case ValueType::FloatArray:
-            a.floats()[idx] = v.toFloat();
-            break;
-        case ValueType::StringArray:
-            a.strings()[idx] = v.toString();
-            break;
-        case ValueType::VectorArray:
-            a.vectors()[idx] = v.toVector();
-            break;
-        default:
-            break;
-    }
+    storeElement(variable(arrNode), idx, v);
     return v;
 }
 
 Value Interpreter::evalIncDec(const Node& n) {
     const Node& target = *n.kids[0];
-    Value old = eval(target);
+    const bool onElement = target.kind == NodeKind::Index;
+    size_t idx = 0;
+    Value old;
+    if (onElement) {
+        const Node& arrNode = *target.kids[0];
+        if (!variable(arrNode).isArray()) fail(n.line, "\"$" + arrNode.name + "\" is not an array.");
+        idx = elementIndex(target, n.line);  // once: the index may have side effects
+        const Value& a = variable(arrNode);  // re-read: the index expression may have changed it
+        old = idx < a.size() ? element(a, idx) : defaultValue(elementOf(a.type()));
+    } else {
+        old = variable(target);
+    }
     if (!numeric(old))
         fail(n.line, std::string("Cannot increment a value of type ") + typeName(old.type()) + ".");
-    Value one = Value::ofInt(n.op == Op::Inc ? 1 : -1);
-    Value next = evalBinary(Op::Add, old, one, n.line);
-    if (target.kind == NodeKind::Variable) {
+    Value next = evalBinary(Op::Add, old, Value::ofInt(n.op == Op::Inc ? 1 : -1), n.line);
+    if (onElement) {
+        storeElement(variable(*target.kids[0]), idx, next);
+    } else {
         Value& var = variable(target);
         var = convert(next, var.type(), n.line, "");
-    } else {
-        Value& arr = variable(*target.kids[0]);
-        size_t idx = static_cast<size_t>(eval(*target.kids[1]).toInt());
-        Value& a = variable(*target.kids[0]);
-        (void)arr;
-        if (idx >= a.size()) {
-            if (a.type() == ValueType::IntArray) a.ints().resize(idx + 1);
-            if (a.type() == ValueType::FloatArray) a.floats().resize(idx + 1);
-        }
-        if (a.type() == ValueType::IntArray) a.ints()[idx] = next.toInt();
-        if (a.type() == ValueType::FloatArray) a.floats()[idx] = next.toFloat();
     }
     return n.prefix ? next : old;
+}
+
+// The checked index of an element target: a negative or runaway index is an error, not a huge array.
+size_t Interpreter::elementIndex(const Node& target, int line) {
+    int i = eval(*target.kids[1]).toInt();
+    if (i < 0) fail(line, "Array index out of bounds: " + std::to_string(i) + ".");
+    if (static_cast<size_t>(i) >= kMaxArrayLength)
+        fail(line, "Array index too large: " + std::to_string(i) + ".");
+    return static_cast<size_t>(i);
 }
 
 // ---- calls ---------------------------------------------------------------------------------------

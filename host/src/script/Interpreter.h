@@ -48,6 +48,7 @@ private:
     Value evalBinary(Op op, const Value& a, const Value& b, int line);
     Value evalAssign(const Node& n);
     Value evalIncDec(const Node& n);
+    size_t elementIndex(const Node& target, int line);
     Value evalCall(const Node& n, bool commandSyntax);
     Value callProc(GlobalProc proc, std::vector<CommandArg>& args, int line);
     Value runCommand(const Node& n, const std::string& name, std::vector<CommandArg>& args,

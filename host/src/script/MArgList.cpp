@@ -32,41 +32,44 @@ const Value* at(const ArgListImpl& impl, unsigned index) {
     return index < impl.items.size() ? &impl.items[index].value : nullptr;
 }
 
+bool readInt(const Value& v, int& out) {
+    double d;
+    if (!hostsim::mel::readDouble(v, d)) return false;
+    out = v.toInt();
+    return true;
+}
+
+}  // namespace
+
+namespace hostsim::mel {
+
 bool readBool(const Value& v, bool& out) {
     if (v.type() == ValueType::Int || v.type() == ValueType::Float) {
         out = v.toFloat() != 0;
         return true;
     }
-    if (v.type() == ValueType::String) return hostsim::mel::boolWord(v.toString(), out);
-    return false;
-}
-
-bool readDouble(const Value& v, double& out) {
-    if (v.type() == ValueType::Int || v.type() == ValueType::Float) {
-        out = v.toFloat();
-        return true;
-    }
-    if (v.type() == ValueType::String && hostsim::mel::wholeNumber(v.toString())) {
-        out = v.toFloat();
-        return true;
-    }
-    return false;
-}
-
-bool readInt(const Value& v, int& out) {
-    double d;
-    if (!readDouble(v, d)) return false;
-    out = v.toInt();
+    bool b;
+    if (v.type() != ValueType::String || !boolWord(v.toString(), b)) return false;
+    out = b;
     return true;
 }
 
-bool readString(const Value& v, MString& out) {
+bool readDouble(const Value& v, double& out) {
+    if (v.type() == ValueType::Int || v.type() == ValueType::Float ||
+        (v.type() == ValueType::String && wholeNumber(v.toString()))) {
+        out = v.toFloat();
+        return true;
+    }
+    return false;
+}
+
+bool readText(const Value& v, MString& out) {
     if (v.isArray() || v.isNone()) return false;
     out = MString(v.toString().c_str());
     return true;
 }
 
-}  // namespace
+}  // namespace hostsim::mel
 
 unsigned MArgList::length(MStatus* returnStatus) const {
     setStatus(returnStatus, MS::kSuccess);
@@ -112,7 +115,7 @@ MDoubleArray MArgList::asDoubleArray(unsigned& index, MStatus* returnStatus) con
 MStatus MArgList::get(unsigned index, bool& value) const {
     const Value* v = at(*impl_, index);
     bool b;
-    if (!v || !readBool(*v, b)) return MS::kInvalidParameter;
+    if (!v || !hostsim::mel::readBool(*v, b)) return MS::kInvalidParameter;
     value = b;
     return MS::kSuccess;
 }
@@ -133,14 +136,14 @@ MStatus MArgList::get(unsigned index, unsigned& value) const {
 MStatus MArgList::get(unsigned index, double& value) const {
     const Value* v = at(*impl_, index);
     double d;
-    if (!v || !readDouble(*v, d)) return MS::kInvalidParameter;
+    if (!v || !hostsim::mel::readDouble(*v, d)) return MS::kInvalidParameter;
     value = d;
     return MS::kSuccess;
 }
 MStatus MArgList::get(unsigned index, MString& value) const {
     const Value* v = at(*impl_, index);
     MString s;
-    if (!v || !readString(*v, s)) return MS::kInvalidParameter;
+    if (!v || !hostsim::mel::readText(*v, s)) return MS::kInvalidParameter;
     value = s;
     return MS::kSuccess;
 }

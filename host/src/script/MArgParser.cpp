@@ -48,40 +48,16 @@ const std::vector<Value>* flagValues(const ArgParserImpl& p, const char* flag, u
     return nullptr;
 }
 
-MStatus toBool(const Value& v, bool& out) {
-    if (v.type() == ValueType::Int || v.type() == ValueType::Float) {
-        out = v.toFloat() != 0;
-        return MS::kSuccess;
-    }
-    bool b;
-    if (v.type() == ValueType::String && hostsim::mel::boolWord(v.toString(), b)) {
-        out = b;
-        return MS::kSuccess;
-    }
-    return MS::kFailure;
-}
-MStatus toDouble(const Value& v, double& out) {
-    if (v.type() == ValueType::Int || v.type() == ValueType::Float ||
-        (v.type() == ValueType::String && hostsim::mel::wholeNumber(v.toString()))) {
-        out = v.toFloat();
-        return MS::kSuccess;
-    }
-    return MS::kFailure;
-}
-MStatus toInt(const Value& v, int& out) {
+// Flag and command arguments read as int only when they are whole.
+bool readWholeInt(const Value& v, int& out) {
     bool integer = false;
     if (v.type() == ValueType::Int ||
         (v.type() == ValueType::String && hostsim::mel::wholeNumber(v.toString(), &integer) && integer) ||
         (v.type() == ValueType::Float && v.toFloat() == static_cast<double>(v.toInt()))) {
         out = v.toInt();
-        return MS::kSuccess;
+        return true;
     }
-    return MS::kFailure;
-}
-MStatus toText(const Value& v, MString& out) {
-    if (v.isArray() || v.isNone()) return MS::kFailure;
-    out = MString(v.toString().c_str());
-    return MS::kSuccess;
+    return false;
 }
 
 }  // namespace
@@ -168,12 +144,12 @@ unsigned MArgParser::numberOfFlagUses(const char* flag) const {
     MStatus MArgParser::getFlagArgument(const char* flag, unsigned index, Type& result) const { \
         const std::vector<Value>* v = flagValues(*impl_, flag);                                 \
         if (!v || index >= v->size()) return MS::kFailure;                                      \
-        return conv((*v)[index], result);                                                       \
+        return conv((*v)[index], result) ? MS::kSuccess : MS::kFailure;                         \
     }
-FLAG_ARGUMENT(bool, toBool)
-FLAG_ARGUMENT(int, toInt)
-FLAG_ARGUMENT(double, toDouble)
-FLAG_ARGUMENT(MString, toText)
+FLAG_ARGUMENT(bool, hostsim::mel::readBool)
+FLAG_ARGUMENT(int, readWholeInt)
+FLAG_ARGUMENT(double, hostsim::mel::readDouble)
+FLAG_ARGUMENT(MString, hostsim::mel::readText)
 #undef FLAG_ARGUMENT
 
 MStatus MArgParser::getFlagArgument(const char* flag, unsigned index, unsigned& result) const {
@@ -193,15 +169,15 @@ MStatus MArgParser::getFlagArgumentList(const char* flag, unsigned use, MArgList
     return MS::kSuccess;
 }
 
-#define COMMAND_ARGUMENT(Type, conv)                                             \
-    MStatus MArgParser::getCommandArgument(unsigned index, Type& result) const { \
-        if (index >= impl_->positional.size()) return MS::kFailure;              \
-        return conv(impl_->positional[index], result);                           \
+#define COMMAND_ARGUMENT(Type, conv)                                                 \
+    MStatus MArgParser::getCommandArgument(unsigned index, Type& result) const {     \
+        if (index >= impl_->positional.size()) return MS::kFailure;                  \
+        return conv(impl_->positional[index], result) ? MS::kSuccess : MS::kFailure; \
     }
-COMMAND_ARGUMENT(bool, toBool)
-COMMAND_ARGUMENT(int, toInt)
-COMMAND_ARGUMENT(double, toDouble)
-COMMAND_ARGUMENT(MString, toText)
+COMMAND_ARGUMENT(bool, hostsim::mel::readBool)
+COMMAND_ARGUMENT(int, readWholeInt)
+COMMAND_ARGUMENT(double, hostsim::mel::readDouble)
+COMMAND_ARGUMENT(MString, hostsim::mel::readText)
 #undef COMMAND_ARGUMENT
 
 MStatus MArgParser::getObjects(MStringArray& result) const {

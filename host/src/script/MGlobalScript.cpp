@@ -4,8 +4,12 @@
 #include <maya/MIntArray.h>
 #include <maya/MStringArray.h>
 
+#include <hostsim/Output.h>
+
 #include "events/Idle.h"
+#include "script/CommandTable.h"
 #include "script/Engine.h"
+#include "script/ScriptState.h"
 #include "script/Sourcing.h"
 
 using hostsim::mel::RunOptions;
@@ -32,9 +36,20 @@ RunResult run(const MString& command, bool display, bool undo) {
     return hostsim::mel::runText(command.asChar(), o);
 }
 
-MStringArray strings(const Value& v) {
-    MStringArray out;
-    for (const auto& s : v.toStringArray()) out.append(MString(s.c_str()));
+// Runs the text and, only when it succeeds, converts its value into the caller's variable: a failed
+// text leaves the variable as it was.
+template <class Result, class Convert>
+MStatus runInto(const MString& command, Result& result, bool display, bool undo, Convert convert) {
+    RunResult r = run(command, display, undo);
+    if (!r.ok) return MS::kFailure;
+    result = convert(r.value);
+    return MS::kSuccess;
+}
+
+template <class Array, class Items>
+Array arrayOf(const Items& items) {
+    Array out;
+    for (const auto& item : items) out.append(item);
     return out;
 }
 
@@ -44,51 +59,35 @@ MStatus MGlobal::executeCommand(const MString& command, bool displayEnabled, boo
     return run(command, displayEnabled, undoEnabled).ok ? MS::kSuccess : MS::kFailure;
 }
 
-// A failed text leaves the caller's variable as it was.
 MStatus MGlobal::executeCommand(const MString& command, MString& result, bool displayEnabled,
                                 bool undoEnabled) {
-    RunResult r = run(command, displayEnabled, undoEnabled);
-    if (!r.ok) return MS::kFailure;
-    result = MString(r.value.toString().c_str());
-    return MS::kSuccess;
+    return runInto(command, result, displayEnabled, undoEnabled,
+                   [](const Value& v) { return MString(v.toString().c_str()); });
 }
 MStatus MGlobal::executeCommand(const MString& command, int& result, bool displayEnabled, bool undoEnabled) {
-    RunResult r = run(command, displayEnabled, undoEnabled);
-    if (!r.ok) return MS::kFailure;
-    result = r.value.toInt();
-    return MS::kSuccess;
+    return runInto(command, result, displayEnabled, undoEnabled, [](const Value& v) { return v.toInt(); });
 }
 MStatus MGlobal::executeCommand(const MString& command, double& result, bool displayEnabled,
                                 bool undoEnabled) {
-    RunResult r = run(command, displayEnabled, undoEnabled);
-    if (!r.ok) return MS::kFailure;
-    result = r.value.toFloat();
-    return MS::kSuccess;
+    return runInto(command, result, displayEnabled, undoEnabled, [](const Value& v) { return v.toFloat(); });
 }
 MStatus MGlobal::executeCommand(const MString& command, MStringArray& result, bool displayEnabled,
                                 bool undoEnabled) {
-    RunResult r = run(command, displayEnabled, undoEnabled);
-    if (!r.ok) return MS::kFailure;
-    result = strings(r.value);
-    return MS::kSuccess;
+    return runInto(command, result, displayEnabled, undoEnabled, [](const Value& v) {
+        MStringArray out;
+        for (const auto& s : v.toStringArray()) out.append(MString(s.c_str()));
+        return out;
+    });
 }
 MStatus MGlobal::executeCommand(const MString& command, MIntArray& result, bool displayEnabled,
                                 bool undoEnabled) {
-    RunResult r = run(command, displayEnabled, undoEnabled);
-    if (!r.ok) return MS::kFailure;
-    MIntArray out;
-    for (int i : r.value.toIntArray()) out.append(i);
-    result = out;
-    return MS::kSuccess;
+    return runInto(command, result, displayEnabled, undoEnabled,
+                   [](const Value& v) { return arrayOf<MIntArray>(v.toIntArray()); });
 }
 MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bool displayEnabled,
                                 bool undoEnabled) {
-    RunResult r = run(command, displayEnabled, undoEnabled);
-    if (!r.ok) return MS::kFailure;
-    MDoubleArray out;
-    for (double d : r.value.toFloatArray()) out.append(d);
-    result = out;
-    return MS::kSuccess;
+    return runInto(command, result, displayEnabled, undoEnabled,
+                   [](const Value& v) { return arrayOf<MDoubleArray>(v.toFloatArray()); });
 }
 
 void MGlobal::executeCommandOnIdle(const MString& command, bool displayEnabled) {
@@ -96,5 +95,10 @@ void MGlobal::executeCommandOnIdle(const MString& command, bool displayEnabled) 
 }
 
 MStatus MGlobal::sourceFile(const MString& fileName) {
-    return hostsim::mel::sourceScript(fileName.asChar(), false).ok ? MS::kSuccess : MS::kFailure;
+    try {
+        return hostsim::mel::sourceScript(fileName.asChar(), false).ok ? MS::kSuccess : MS::kFailure;
+    } catch (const hostsim::mel::MelError& e) {
+        if (hostsim::mel::scriptState().quiet == 0) hostsim::output::scriptError(1, e.what());
+        return MS::kFailure;
+    }
 }

@@ -1,11 +1,11 @@
 #include "script/Sourcing.h"
 
-#include <hostsim/Output.h>
-
 #include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "script/CommandTable.h"
 
 namespace hostsim::mel {
 namespace {
@@ -37,17 +37,11 @@ std::string findScript(const std::string& name) {
 
 RunResult sourceScript(const std::string& name, bool undo) {
     std::string path = findScript(name);
-    if (path.empty()) {
-        output::scriptError(1, "Cannot find file \"" + name + "\" for source statement.");
-        return {};
-    }
+    if (path.empty()) throw MelError("Cannot find file \"" + name + "\" for source statement.");
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (!in) {
-        output::scriptError(1, "Cannot read file \"" + path + "\".");
-        return {};
-    }
+    if (!in) throw MelError("Cannot read file \"" + path + "\".");
     RunOptions o;
     o.origin = Origin::Source;
     o.undo = undo;

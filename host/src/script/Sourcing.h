@@ -11,8 +11,8 @@ namespace hostsim::mel {
 // MAYA_SCRIPT_PATH (split at ';') in order, then relative to the working folder. "" when not found.
 std::string findScript(const std::string& name);
 
-// Reads and runs the file at global scope. A file that cannot be found or read is an error line
-// naming it.
+// Reads and runs the file at global scope. A file that cannot be found or read throws a MelError
+// naming it, so that the calling statement reports it with its own line.
 RunResult sourceScript(const std::string& name, bool undo);
 
 }  // namespace hostsim::mel

@@ -29,6 +29,10 @@ TEST_F(BadInput, RunawayNestingOfTextsAndCallsStopsWithAnError) {
     auto r = scripttest::runShown("global proc r() { eval(\"r()\"); } r();");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.output.find("nest too deeply"), std::string::npos) << r.output;
+    // Deep expressions in every one of the deepest calls still end in the error, not the stack's end.
+    const std::string deep = std::string(90, '(') + "r($i + 1)" + std::string(90, ')');
+    auto calls = scripttest::runShown("proc int r(int $i) { return " + deep + "; } r(0);");
+    EXPECT_EQ(calls.output, "// Error: line 1: Procedures nest too deeply at r. //\n");
     auto big = scripttest::runShown("int $a[]; $a[2000000000] = 1;");
     EXPECT_EQ(big.output, "// Error: line 1: Array index too large: 2000000000. //\n");
 }

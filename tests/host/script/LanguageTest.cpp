@@ -37,6 +37,10 @@ const Case kCases[] = {
     {"FloatToIntTruncates", "int $i = 2.9; int $j = -2.9; print ($i + \" \" + $j);", "2 -2"},
     {"ArrayGrowsOnAssignmentPastTheEnd",
      "int $a[]; $a[3] = 7; print (size($a)); print \" \"; print $a[0]; print $a[3]; print $a[9];", "4 070"},
+    {"ElementIncrementReadsItsIndexOnce",
+     "int $a[]; int $i = 0; $a[$i++]++; print ($i + \" \" + size($a) + \" \" + $a[0]);", "1 1 1"},
+    {"ElementIncrementPastTheLimit", "int $a[]; $a[2000000000]++;",
+     "// Error: line 1: Array index too large: 2000000000. //\n", false},
     {"ElementAppendIdiom",
      "string $calls[]; $calls[size($calls)] = \"a\"; $calls[size($calls)] = \"b\"; print $calls;", "a\nb\n"},
     {"ForInWithBreak",
@@ -67,6 +71,18 @@ const Case kCases[] = {
      "startsWith(\"abc\", \"ab\") + endsWith(\"abc\", \"bc\") + gmatch(\"kv_a1\", \"kv_*\") + "
      "match(\"[0-9]+\", \"ab12c\") + substitute(\"b+\", \"abbbc\", \"-\") + strcmp(\"a\", \"b\"));",
      "bcdXys11112a-c-1"},
+    {"RegularExpressionsOnLongTexts",
+     "string $s = \"ab\"; int $i; for ($i = 0; $i < 17; $i++) $s += $s; "
+     "print (size(match(\"(a|b)*\", $s)) + \" \" + size(substitute(\"(a|b)*\", $s + \"c\", \"-\")));",
+     "262144 2"},
+    {"GlobPatternsWithManyStars",
+     "string $s = \"a\"; int $i; for ($i = 0; $i < 12; $i++) $s += $s; string $p = \"\"; "
+     "for ($i = 0; $i < 1200; $i++) $p += \"*\"; "
+     "print (\"\" + gmatch($s, \"*a*a*a*a*a*a*a*a*a*a*b\") + gmatch($s + \"b\", \"*a*a*a*a*a*a*a*a*a*a*b\") "
+     "+ "
+     "gmatch(\"a\", $p + \"a\") + gmatch(\"ab\", \"a[bc]\") + gmatch(\"a\", \"[a\") + gmatch(\"x\", "
+     "\"[!a-c]\"));",
+     "011101"},
     {"MathHelpers",
      "print (abs(-3) + \" \" + floor(2.5) + \" \" + ceil(2.1) + \" \" + sqrt(16) + \" \" + pow(2, 10) + "
      "\" \" + min(3, 2) + \" \" + max(1.5, 2));",
@@ -111,6 +127,11 @@ const Case kCases[] = {
     {"CatchQuietShowsNothing", "print (catchQuiet(`noSuch`));", "1"},
     {"ErrorStopsTheText", "print \"a\"; error \"stop here\"; print \"b\";",
      "a// Error: line 1: stop here //\n", false},
+    {"CatchQuietAlsoSilencesRunawayTexts", "global proc r() { eval(\"r()\"); } print (catchQuiet(r()));",
+     "1"},
+    {"AMissingSourcedFileIsAnErrorOfItsStatement", "print \"a\";\nsource \"no/such.mel\";",
+     "a// Error: line 2: Cannot find file \"no/such.mel\" for source statement. //\n", false},
+    {"CatchQuietSilencesAMissingSourcedFile", "print (catchQuiet(source(\"no/such.mel\")));", "1"},
     {"EvalRunsAText", "eval \"print 5\"; print (eval(\"size({1,2})\"));", "52"},
     {"WarningIsDisplayed", "warning \"careful\";", "// Warning: careful //\n"},
     {"ExistsAndWhatIs",

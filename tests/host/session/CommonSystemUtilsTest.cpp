@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <hostsim/Faults.h>
+#include <hostsim/Script.h>
 #include <hostsim/Session.h>
 #include <maya/MCommonSystemUtils.h>
 
@@ -45,6 +46,15 @@ TEST_F(CommonSystemUtilsTest, AResetGivesTheProcessEnvironmentBack) {
     MCommonSystemUtils::putEnv("KV_TEST_VARIABLE", "after");
     MCommonSystemUtils::putEnv("KV_TEST_VARIABLE", "later");
     MCommonSystemUtils::putEnv("KV_TEST_UNSET", "set");
+    hostsim::Session::reset();
+    EXPECT_EQ(std::string(std::getenv("KV_TEST_VARIABLE")), "before");
+    EXPECT_EQ(std::getenv("KV_TEST_UNSET"), nullptr);
+}
+
+TEST_F(CommonSystemUtilsTest, AResetAlsoUndoesWhatMelPutenvChanged) {
+    ASSERT_TRUE(
+        hostsim::script::runAsUser("putenv \"KV_TEST_VARIABLE\" \"mel\"; putenv \"KV_TEST_UNSET\" \"x\";"));
+    EXPECT_EQ(std::string(MCommonSystemUtils::getEnv("KV_TEST_VARIABLE").asChar()), "mel");
     hostsim::Session::reset();
     EXPECT_EQ(std::string(std::getenv("KV_TEST_VARIABLE")), "before");
     EXPECT_EQ(std::getenv("KV_TEST_UNSET"), nullptr);

@@ -64,6 +64,7 @@ TEST(RunnerTest, BadUsageAndAPluginThatDoesNotLoadExitWithTwo) {
         {"-c", "hostsh: -c needs a MEL text\n" + usage},
         {"-x", "hostsh: unknown option '-x'\n" + usage},
         {"/no/such/script.mel", "hostsh: cannot read script '/no/such/script.mel'\n" + usage},
+        {"/", "hostsh: cannot read script '/'\n" + usage},  // a folder is no script
         {"--plugin /no/such.so -c 'print(1)'",
          "// Error: Cannot load plug-in '/no/such.so': no such file. //\n"},
     };

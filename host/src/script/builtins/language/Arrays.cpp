@@ -79,21 +79,13 @@ void unique(CommandCall& c) {
     c.result = Value::ofStringArray(std::move(out));
 }
 
-CommandDef fn(const char* name, int outArg = -1) {
-    CommandDef d;
-    d.name = name;
-    d.function = true;
-    d.outArg = outArg;
-    return d;
-}
-
 const bool reg = [] {
-    registerBuiltin(fn("size"), size);
-    registerBuiltin(fn("stringArrayContains"), contains);
-    registerBuiltin(fn("clear", 0), clear);
-    registerBuiltin(fn("sort"), sort);
-    registerBuiltin(fn("stringArrayToString"), toText);
-    registerBuiltin(fn("stringArrayRemoveDuplicates"), unique);
+    registerBuiltin(functionDef("size"), size);
+    registerBuiltin(functionDef("stringArrayContains"), contains);
+    registerBuiltin(functionDef("clear", 0), clear);
+    registerBuiltin(functionDef("sort"), sort);
+    registerBuiltin(functionDef("stringArrayToString"), toText);
+    registerBuiltin(functionDef("stringArrayRemoveDuplicates"), unique);
     return true;
 }();
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "script/Environment.h"
 #include "script/Glob.h"
 #include "script/builtins/language/Args.h"
 
@@ -22,10 +23,7 @@ void getenvFn(CommandCall& c) {
 void putenvFn(CommandCall& c) {
     needArgs(c, 2);
     std::string name = scalarText(c, 0);
-    if (name.empty() || name.find('=') != std::string::npos)
-        throw MelError("putenv: invalid name \"" + name + "\".");
-    if (::setenv(name.c_str(), scalarText(c, 1).c_str(), 1) != 0)
-        throw MelError("putenv: cannot set " + name + ".");
+    if (!setEnvironment(name, scalarText(c, 1))) throw MelError("putenv: invalid name \"" + name + "\".");
 }
 
 // getFileList -folder F [-filespec PATTERN]: the names of the folder's files (not sub-folders),

@@ -59,20 +59,13 @@ void whatIs(CommandCall& c) {
         c.result = Value::ofString("Unknown");
 }
 
-CommandDef fn(const char* name) {
-    CommandDef d;
-    d.name = name;
-    d.function = true;
-    return d;
-}
-
 const bool reg = [] {
-    registerBuiltin(fn("eval"), eval);
-    registerBuiltin(fn("source"), source);
-    registerBuiltin(fn("error"), error);
-    registerBuiltin(fn("warning"), warning);
-    registerBuiltin(fn("exists"), exists);
-    registerBuiltin(fn("whatIs"), whatIs);
+    registerBuiltin(functionDef("eval"), eval);
+    registerBuiltin(functionDef("source"), source);
+    registerBuiltin(functionDef("error"), error);
+    registerBuiltin(functionDef("warning"), warning);
+    registerBuiltin(functionDef("exists"), exists);
+    registerBuiltin(functionDef("whatIs"), whatIs);
     return true;
 }();
 }  // namespace

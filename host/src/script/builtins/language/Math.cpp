@@ -53,21 +53,14 @@ void maxFn(CommandCall& c) {
     c.result = bothInt(c) ? Value::ofInt(static_cast<int>(std::max(a, b))) : Value::ofFloat(std::max(a, b));
 }
 
-CommandDef fn(const char* name) {
-    CommandDef d;
-    d.name = name;
-    d.function = true;
-    return d;
-}
-
 const bool reg = [] {
-    registerBuiltin(fn("abs"), absFn);
-    registerBuiltin(fn("floor"), floorFn);
-    registerBuiltin(fn("ceil"), ceilFn);
-    registerBuiltin(fn("sqrt"), sqrtFn);
-    registerBuiltin(fn("pow"), powFn);
-    registerBuiltin(fn("min"), minFn);
-    registerBuiltin(fn("max"), maxFn);
+    registerBuiltin(functionDef("abs"), absFn);
+    registerBuiltin(functionDef("floor"), floorFn);
+    registerBuiltin(functionDef("ceil"), ceilFn);
+    registerBuiltin(functionDef("sqrt"), sqrtFn);
+    registerBuiltin(functionDef("pow"), powFn);
+    registerBuiltin(functionDef("min"), minFn);
+    registerBuiltin(functionDef("max"), maxFn);
     return true;
 }();
 }  // namespace

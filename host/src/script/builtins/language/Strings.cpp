@@ -1,7 +1,8 @@
 // String helpers: tokenize, substring, strcmp, toupper, tolower, startsWith, endsWith, match,
 // gmatch, substitute, strip.
+#include <regex.h>
+
 #include <cctype>
-#include <regex>
 
 #include "script/Glob.h"
 #include "script/builtins/language/Args.h"
@@ -73,34 +74,50 @@ void endsWith(CommandCall& c) {
     c.result = Value::ofInt(s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0 ? 1 : 0);
 }
 
-std::regex regexOf(const CommandCall& c, const std::string& pattern) {
-    try {
-        return std::regex(pattern, std::regex::extended);
-    } catch (const std::regex_error&) {
-        throw MelError(c.name + ": invalid regular expression \"" + pattern + "\".");
+// A POSIX extended expression. The C library's matcher keeps its state on the heap: a long text
+// cannot run it out of stack, as it does a recursive matcher.
+class Regex {
+public:
+    Regex(const CommandCall& c, const std::string& pattern) {
+        if (::regcomp(&re_, pattern.c_str(), REG_EXTENDED) != 0)
+            throw MelError(c.name + ": invalid regular expression \"" + pattern + "\".");
     }
-}
+    ~Regex() { ::regfree(&re_); }
+    Regex(const Regex&) = delete;
+    Regex& operator=(const Regex&) = delete;
+
+    // The first match in the whole text: its start and length.
+    bool search(const std::string& text, size_t& start, size_t& length) const {
+        regmatch_t m;
+        m.rm_so = 0;
+        m.rm_eo = static_cast<regoff_t>(text.size());
+        if (::regexec(&re_, text.c_str(), 1, &m, REG_STARTEND) != 0) return false;
+        start = static_cast<size_t>(m.rm_so);
+        length = static_cast<size_t>(m.rm_eo - m.rm_so);
+        return true;
+    }
+
+private:
+    regex_t re_;
+};
 
 // match(pattern, text): the first part of text the regular expression matches, or "".
 void match(CommandCall& c) {
     needArgs(c, 2);
-    std::regex re = regexOf(c, scalarText(c, 0));
+    Regex re(c, scalarText(c, 0));
     std::string s = scalarText(c, 1);
-    std::smatch m;
-    c.result = Value::ofString(std::regex_search(s, m, re) ? m.str(0) : "");
+    size_t at = 0, n = 0;
+    c.result = Value::ofString(re.search(s, at, n) ? s.substr(at, n) : "");
 }
 
 // substitute(pattern, text, replacement): the first match replaced.
 void substitute(CommandCall& c) {
     needArgs(c, 3);
-    std::regex re = regexOf(c, scalarText(c, 0));
-    std::string s = scalarText(c, 1), rep = scalarText(c, 2);
-    std::smatch m;
-    if (!std::regex_search(s, m, re)) {
-        c.result = Value::ofString(s);
-        return;
-    }
-    c.result = Value::ofString(m.prefix().str() + rep + m.suffix().str());
+    Regex re(c, scalarText(c, 0));
+    std::string s = scalarText(c, 1);
+    size_t at = 0, n = 0;
+    if (re.search(s, at, n)) s.replace(at, n, scalarText(c, 2));
+    c.result = Value::ofString(std::move(s));
 }
 
 void gmatch(CommandCall& c) {
@@ -122,26 +139,18 @@ void strip(CommandCall& c) {
     c.result = Value::ofString(s.substr(a, b - a + 1));
 }
 
-CommandDef fn(const char* name, int outArg = -1) {
-    CommandDef d;
-    d.name = name;
-    d.function = true;
-    d.outArg = outArg;
-    return d;
-}
-
 const bool reg = [] {
-    registerBuiltin(fn("tokenize", CommandDef::kLastArgument), tokenize);
-    registerBuiltin(fn("substring"), substring);
-    registerBuiltin(fn("strcmp"), strcmpFn);
-    registerBuiltin(fn("toupper"), upper);
-    registerBuiltin(fn("tolower"), lower);
-    registerBuiltin(fn("startsWith"), startsWith);
-    registerBuiltin(fn("endsWith"), endsWith);
-    registerBuiltin(fn("match"), match);
-    registerBuiltin(fn("gmatch"), gmatch);
-    registerBuiltin(fn("substitute"), substitute);
-    registerBuiltin(fn("strip"), strip);
+    registerBuiltin(functionDef("tokenize", CommandDef::kLastArgument), tokenize);
+    registerBuiltin(functionDef("substring"), substring);
+    registerBuiltin(functionDef("strcmp"), strcmpFn);
+    registerBuiltin(functionDef("toupper"), upper);
+    registerBuiltin(functionDef("tolower"), lower);
+    registerBuiltin(functionDef("startsWith"), startsWith);
+    registerBuiltin(functionDef("endsWith"), endsWith);
+    registerBuiltin(functionDef("match"), match);
+    registerBuiltin(functionDef("gmatch"), gmatch);
+    registerBuiltin(functionDef("substitute"), substitute);
+    registerBuiltin(functionDef("strip"), strip);
     return true;
 }();
 }  // namespace

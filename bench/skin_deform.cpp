@@ -1,0 +1,267 @@
+// The deform pass of kvSkinCluster on a grid driven by curves and surfaces, about four weights per vertex:
+// the first pass (binding included), a pass with nothing changed, and a pass after one influence moved,
+// each against a pass-through deformer that reads and writes every point through the same iterator.
+// Counters: the time relative to that baseline ("x_baseline") and the deformer's memory.
+#include <benchmark/benchmark.h>
+#include <hostsim/Output.h>
+#include <hostsim/Scene.h>
+#include <hostsim/Session.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnNurbsCurve.h>
+#include <maya/MFnNurbsCurveData.h>
+#include <maya/MFnNurbsSurface.h>
+#include <maya/MFnNurbsSurfaceData.h>
+#include <maya/MPlug.h>
+#include <maya/MPointArray.h>
+#include <maya/MPxDeformerNode.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dg/Data.h"
+#include "dg/NodeTypes.h"
+#include "skin/kvSkinCluster.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PointData : public hostsim::dg::GeometryData {
+public:
+    explicit PointData(std::vector<MPoint> points) : points_(std::move(points)) {}
+    MFnData::Type dataType() const override { return MFnData::kMesh; }
+    MFn::Type apiType() const override { return MFn::kMeshData; }
+    std::shared_ptr<hostsim::dg::DataImpl> clone() const override {
+        return std::make_shared<PointData>(points_);
+    }
+    unsigned pointCount() const override { return static_cast<unsigned>(points_.size()); }
+    MPoint point(unsigned i) const override { return points_[i]; }
+    void setPoint(unsigned i, const MPoint& p) override { points_[i] = p; }
+
+private:
+    std::vector<MPoint> points_;
+};
+
+// The baseline: reads and writes every point, nothing else.
+class PassThrough : public MPxDeformerNode {
+public:
+    static void* creator() { return new PassThrough; }
+    static MStatus initialize() { return MStatus::kSuccess; }
+    MStatus deform(MDataBlock&, MItGeometry& iter, const MMatrix&, unsigned) override {
+        for (; !iter.isDone(); iter.next()) iter.setPosition(iter.position());
+        return MStatus::kSuccess;
+    }
+};
+
+void registerTypes() {
+    using hostsim::dg::NodeKind;
+    using hostsim::dg::NodeTypeDesc;
+    if (!hostsim::dg::isNodeTypeRegistered("kvSkinCluster")) {
+        NodeTypeDesc d;
+        d.name = "kvSkinCluster";
+        d.id = kvSkinCluster::id;
+        d.creator = &kvSkinCluster::creator;
+        d.initialize = &kvSkinCluster::initialize;
+        d.kind = NodeKind::Deformer;
+        hostsim::dg::registerNodeType(d);
+    }
+    if (!hostsim::dg::isNodeTypeRegistered("benchPassThrough")) {
+        NodeTypeDesc d;
+        d.name = "benchPassThrough";
+        d.id = MTypeId(0x7F0001, 1);
+        d.creator = &PassThrough::creator;
+        d.initialize = &PassThrough::initialize;
+        d.kind = NodeKind::Deformer;
+        hostsim::dg::registerNodeType(d);
+    }
+}
+
+MPlug plug(const std::string& name) { return hostsim::scene::findPlug(name); }
+
+constexpr double kSize = 100.0;
+
+MObject lineCurve(double z, double lift) {
+    MFnNurbsCurveData dataSet;
+    MObject data = dataSet.create();
+    MPointArray cvs;
+    cvs.append(MPoint(0, lift, z));
+    cvs.append(MPoint(kSize, lift, z));
+    MDoubleArray knots;
+    knots.append(0.0);
+    knots.append(1.0);
+    MFnNurbsCurve().create(cvs, knots, 1, MFnNurbsCurve::kOpen, false, false, data);
+    return data;
+}
+
+MObject flatSurface(double lift) {
+    MFnNurbsSurfaceData dataSet;
+    MObject data = dataSet.create();
+    MPointArray cvs;
+    cvs.append(MPoint(0, 1 + lift, 0));
+    cvs.append(MPoint(0, 1 + lift, kSize));
+    cvs.append(MPoint(kSize, 1 + lift, 0));
+    cvs.append(MPoint(kSize, 1 + lift, kSize));
+    MDoubleArray knots;
+    knots.append(0.0);
+    knots.append(1.0);
+    MFnNurbsSurface().create(cvs, knots, knots, 1, 1, MFnNurbsSurface::kOpen, MFnNurbsSurface::kOpen, false,
+                             data);
+    return data;
+}
+
+std::vector<MPoint> grid(unsigned vertices) {
+    unsigned side = static_cast<unsigned>(std::ceil(std::sqrt(static_cast<double>(vertices))));
+    std::vector<MPoint> points;
+    points.reserve(vertices);
+    for (unsigned v = 0; v < vertices; ++v)
+        points.push_back(MPoint(kSize * (v % side) / side, 0.0, kSize * (v / side) / side));
+    return points;
+}
+
+struct Scene {
+    kvSkinCluster* skin = nullptr;
+    unsigned influences = 0;
+};
+
+// Influence 0 is the null influence; odd influences are curves across the grid, even ones surfaces over
+// it. Each vertex has the null and three curve or surface influences near its row, a quarter each.
+Scene build(unsigned vertices, unsigned influences) {
+    hostsim::Session::reset();
+    registerTypes();
+    Scene scene;
+    scene.influences = influences;
+    MObject node = hostsim::scene::createNode("kvSkinCluster", "skin1");
+    scene.skin = static_cast<kvSkinCluster*>(MFnDependencyNode(node).userNode());
+    MPlug list = plug("skin1.influences");
+    for (unsigned i = 0; i < influences; ++i) {
+        MPlug e = list.elementByLogicalIndex(i);
+        if (i == 0) {
+            e.child(kvSkinCluster::influenceType).setValue(static_cast<char>(3));
+            continue;
+        }
+        const bool curve = i % 2 == 1;
+        e.child(kvSkinCluster::influenceType).setValue(static_cast<char>(curve ? 1 : 2));
+        e.child(kvSkinCluster::sampleU).setValue(static_cast<short>(16));
+        e.child(kvSkinCluster::sampleV).setValue(static_cast<short>(curve ? 1 : 16));
+        double z = kSize * i / influences;
+        MObject rest = curve ? lineCurve(z, 0.0) : flatSurface(0.0);
+        MObject live = curve ? lineCurve(z, 0.0) : flatSurface(0.0);
+        e.child(curve ? kvSkinCluster::baseCurveData : kvSkinCluster::baseSurfaceData).setValue(rest);
+        e.child(curve ? kvSkinCluster::curveData : kvSkinCluster::surfaceData).setValue(live);
+    }
+    std::vector<MPoint> points = grid(vertices);
+    const unsigned side = static_cast<unsigned>(std::ceil(std::sqrt(static_cast<double>(vertices))));
+    MPlug weights = plug("skin1.userWeightList");
+    for (unsigned v = 0; v < vertices; ++v) {
+        MPlug row = weights.elementByLogicalIndex(v).child(kvSkinCluster::userWeights);
+        row.elementByLogicalIndex(0).setValue(0.25);
+        unsigned band = (v / side) * (influences - 1) / side;
+        for (unsigned k = 0; k < 3; ++k)
+            row.elementByLogicalIndex(1 + (band + k) % (influences - 1)).setValue(0.25);
+    }
+    plug("skin1.input[0].inputGeometry").setValue(MObject(std::make_shared<PointData>(points)));
+    plug("skin1.evaluate").setValue(true);
+
+    hostsim::scene::createNode("benchPassThrough", "pass1");
+    plug("pass1.input[0].inputGeometry").setValue(MObject(std::make_shared<PointData>(points)));
+    hostsim::output::clearLog();
+    return scene;
+}
+
+void pull(const char* node) {
+    MObject out;
+    plug(std::string(node) + ".outputGeometry[0]").getValue(out);
+}
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// One timed pass of the baseline, made dirty the way the skin pass is.
+double baselinePass() {
+    plug("pass1.envelope").setValue(1.0f);
+    auto t0 = Clock::now();
+    pull("pass1");
+    return seconds(t0, Clock::now());
+}
+
+void report(benchmark::State& state, const Scene& scene, unsigned vertices, double skinTime,
+            double baseTime) {
+    state.counters["x_baseline"] = skinTime / baseTime;
+    state.counters["memory_MB"] = scene.skin->memoryBytes() / 1e6;
+    state.counters["full_table_MB"] =
+        static_cast<double>(vertices) * scene.influences * sizeof(VertexBinding) / 1e6;
+}
+
+void FirstPass(benchmark::State& state) {
+    const unsigned vertices = static_cast<unsigned>(state.range(0));
+    const unsigned influences = static_cast<unsigned>(state.range(1));
+    double skinTime = 0, baseTime = 0;
+    Scene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene = build(vertices, influences);
+        baseTime += baselinePass();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        pull("skin1");
+        skinTime += seconds(t0, Clock::now());
+    }
+    report(state, scene, vertices, skinTime, baseTime);
+}
+
+void UnchangedPass(benchmark::State& state) {
+    const unsigned vertices = static_cast<unsigned>(state.range(0));
+    const unsigned influences = static_cast<unsigned>(state.range(1));
+    Scene scene = build(vertices, influences);
+    pull("skin1");
+    double skinTime = 0, baseTime = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        baseTime += baselinePass();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        plug("skin1.envelope").setValue(1.0f);
+        pull("skin1");
+        skinTime += seconds(t0, Clock::now());
+    }
+    report(state, scene, vertices, skinTime, baseTime);
+}
+
+void OneInfluenceMoved(benchmark::State& state) {
+    const unsigned vertices = static_cast<unsigned>(state.range(0));
+    const unsigned influences = static_cast<unsigned>(state.range(1));
+    Scene scene = build(vertices, influences);
+    pull("skin1");
+    MPlug moved = plug("skin1.influences[1].curveData");
+    const double z = kSize / influences;
+    double lift = 0.0, skinTime = 0, baseTime = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        baseTime += baselinePass();
+        lift = lift == 0.0 ? 1.0 : 0.0;
+        MObject curve = lineCurve(z, lift);
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        moved.setValue(curve);
+        pull("skin1");
+        skinTime += seconds(t0, Clock::now());
+    }
+    report(state, scene, vertices, skinTime, baseTime);
+}
+
+void configs(benchmark::internal::Benchmark* b) {
+    b->Args({10000, 8})->Args({10000, 40})->Args({100000, 8})->Args({100000, 40});
+    b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(FirstPass)->Apply(configs)->Iterations(2);
+BENCHMARK(UnchangedPass)->Apply(configs)->Iterations(10);
+BENCHMARK(OneInfluenceMoved)->Apply(configs)->Iterations(10);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,226 @@
+// kvSkinCluster: a skin deformer whose influences are NURBS curves, NURBS surfaces and a null influence.
+// Each curve or surface is sampled at rest into a small grid; a vertex binds to the one, two or four
+// samples nearest to it and moves by their weighted offsets. Weights live on the node, per vertex and
+// influence, and are normalised after each command around the held influences.
+#pragma once
+
+#include <maya/MArrayDataHandle.h>
+#include <maya/MDGContext.h>
+#include <maya/MDataBlock.h>
+#include <maya/MDataHandle.h>
+#include <maya/MDoubleArray.h>
+#include <maya/MIntArray.h>
+#include <maya/MItGeometry.h>
+#include <maya/MMatrix.h>
+#include <maya/MMessage.h>
+#include <maya/MNodeMessage.h>
+#include <maya/MObject.h>
+#include <maya/MObjectArray.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+#include <maya/MPoint.h>
+#include <maya/MPxDeformerNode.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "skin/InfluenceGeometry.h"
+#include "skin/SkinErrors.h"
+#include "skin/SkinRecords.h"
+#include "skin/WeightNormalization.h"
+#include "skin/WeightTable.h"
+#include "skin/WeightUndoStack.h"
+
+class kvSkinCluster : public MPxDeformerNode {
+public:
+    static MTypeId id;
+    // Indices beyond these are refused rather than grown to: per-influence tables and per-vertex rows
+    // would otherwise be sized by a mistyped index.
+    static constexpr uint32_t kMaxVertexIndex = 1u << 26;
+    static constexpr uint32_t kMaxInfluenceIndex = 1u << 16;
+
+    static void* creator();
+    static MStatus initialize();
+
+    kvSkinCluster();
+    ~kvSkinCluster() override;
+
+    void postConstructor() override;
+    bool setInternalValueInContext(const MPlug& plug, const MDataHandle& handle,
+                                   MDGContext& context) override;
+    MStatus setDependentsDirty(const MPlug& plug, MPlugArray& affected) override;
+    MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
+    MStatus shouldSave(const MPlug& plug, bool& isSaving) override;
+    MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& localToWorld,
+                   unsigned int multiIndex) override;
+
+    // The influence (logical index of its `influences` element) that `node` feeds, through its shape or
+    // its transform; -1 when none.
+    int32_t influenceIndexOfNode(const MObject& node);
+    // The node that feeds influence `index` of `skinNode` (the shape for curves and surfaces).
+    static MStatus getObjectForUserInfluenceIndex(MObject skinNode, unsigned index, MObject& node);
+    MStatus getObjectForUserInfluenceIndex(unsigned index, MObject& node);
+
+    // Sampling and binding.
+    MStatus premultiplyWeights(MStatus& status);
+    void CalculateSampleIndices(VertexBinding& binding, const MObject& restObject, uint32_t type,
+                                int32_t sampleU, int32_t sampleV, MMatrix inverseMatrix, MPoint point);
+    void freeSampleStates();
+
+    // The weight table.
+    void recordWeightEdit(uint32_t influence, uint32_t vertex, double weight);
+    void growWeightTables(uint32_t vertex);
+    void normalizeVertexWeights(int32_t vertex, MDoubleArray& weights, const InfluenceSet& edited,
+                                MIntArray& holds);
+    void normalizeEditedVertices();
+    void handleAttributeChanged(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug);
+    void readPaintWeights(MDoubleArray& out);
+    void setUserInfluenceWeights(uint32_t influence, const MDoubleArray& values);
+    void getInfluenceWeights(uint32_t influence, MDoubleArray& out);
+    static void getVertexWeights(MObject skinNode, uint32_t vertex, MDoubleArray& weights);
+
+    // The internal undo stack.
+    void takeUndoSnapshot();
+    void restoreFromUndoStack();
+    static void onIdleSnapshot(void* clientData);
+    static void onWeightCommand(const MString& command, void* clientData);
+    static void onAttributeChanged(MNodeMessage::AttributeMessage message, MPlug& plug, MPlug& otherPlug,
+                                   void* clientData);
+
+    void removeNodeCallbacks();
+
+    // Kept for scripts and tools of the rig; nothing in the plug-in calls them.
+    static int debugLog(const char* format, ...);
+    void disconnectUserWeightList();
+    void disconnectDefaultWeightList();
+    void disconnectIncoming(const MObject& attribute, MString& savedSource);
+    static int maxGeometryIndex(MItGeometry& iter);
+
+    // What the last deform pass did, so that its caches can be checked from outside.
+    struct PassCounts {
+        unsigned samplesRefreshed = 0;
+        unsigned displacementsRecomputed = 0;
+        unsigned displacementsReused = 0;
+        unsigned bindingsMade = 0;
+        unsigned verticesWritten = 0;
+        unsigned outputsFromCache = 0;
+    };
+    const PassCounts& lastPassCounts() const { return passCounts; }
+    // Heap use of the per-vertex tables and caches, for the benchmarks.
+    size_t memoryBytes() const;
+
+    // Read-only views of the record, for tests and tools.
+    uint32_t vertexCountOfTable() const { return vertexCount; }
+    uint32_t influenceCountOfTable() const { return influenceCount; }
+    const WeightTable& weightTable() const { return weights; }
+    const std::set<int32_t>& dirtyVertexSet() const { return dirtyVertices; }
+    const std::set<int32_t>& changedSinceSnapshotSet() const { return changedSinceSnapshot; }
+    const std::map<int32_t, InfluenceSet>& editedThisCommandMap() const { return editedThisCommand; }
+    const std::vector<uint8_t>& influenceTypeTable() const { return influenceTypes; }
+    const std::vector<int16_t>& sampleCountUTable() const { return sampleCountsU; }
+    const std::vector<int16_t>& sampleCountVTable() const { return sampleCountsV; }
+    const std::vector<MMatrix>& baseInverseMatrixTable() const { return baseInverseMatrices; }
+    const std::vector<uint16_t>& influenceDirtyTable() const { return influenceDirty; }
+    const std::vector<std::vector<InfluenceSample>>& restSampleTable() const { return restSamples; }
+    unsigned undoStackSize() const { return undoStack.size(); }
+    bool idleArmed() const { return idleCallbackArmed; }
+    MCallbackId commandCallback() const { return commandCallbackId; }
+    bool deformedOnce() const { return hasDeformed; }
+
+    static MObject paintWeights;
+    static MObject lockWeights;
+    static MObject paintTrans;
+    static MObject paintArrDirty;
+    static MObject userWeights;
+    static MObject userWeightList;
+    static MObject defaultWeights;
+    static MObject defaultWeightList;
+    static MObject influenceType;
+    static MObject sampleU;
+    static MObject sampleV;
+    static MObject curveData;
+    static MObject baseCurveData;
+    static MObject surfaceData;
+    static MObject baseSurfaceData;
+    static MObject baseInvWorldMatrix;
+    static MObject otherData;
+    static MObject offsetMatrix;
+    static MObject influences;
+    static MObject evaluate;
+    static MObject normalizeWeights;
+
+private:
+    // A binding kept only for the influences that a vertex meets, by ascending influence.
+    struct BindingSlot {
+        int32_t influence;
+        VertexBinding binding;
+    };
+
+    MObject getBaseInfluenceObject(MArrayDataHandle& influencesHandle, uint32_t influence,
+                                   MObjectArray& cache);
+    MObject getInfluenceObject(MArrayDataHandle& influencesHandle, uint32_t influence, MObjectArray& cache);
+    MObject influenceObject(MArrayDataHandle& influencesHandle, uint32_t influence, MObjectArray& cache,
+                            bool rest);
+    // The number of samples influence i has, from its cached kind and counts.
+    int sampleCountOf(uint32_t influence) const;
+    void sampleRestGeometry(MArrayDataHandle& influencesHandle);
+    // The state of a sample, refreshed if this pass has not yet; null for a sample outside the tables.
+    SampleState* freshSampleState(uint32_t influence, uint32_t sample, MArrayDataHandle& influencesHandle);
+    VertexBinding& bindingFor(uint32_t vertex, int32_t influence);
+    void growInfluenceTables(uint32_t count);
+    void applyPendingRemovals(MDataBlock& block);
+    void armCommandCallback();
+    void readHolds(MIntArray& holds);
+    void writeChangedWeights(MPlug& weightsPlug, const MDoubleArray& now, const MDoubleArray& before);
+
+    MCallbackId attributeChangedCallbackId = 0;
+    MDoubleArray paintCache;
+    std::vector<std::vector<SampleState>> sampleStates;  // empty entries: kinds without samples
+    bool sampleStatesAllocated = false;
+    uint32_t sampleStateCount = 0;
+    uint32_t evaluationStamp = 0;
+    bool suppressPaintEcho = false;
+    bool hasDeformed = false;
+    bool inOwnWrite = false;
+    MCallbackId idleCallbackId = 0;
+    bool idleCallbackArmed = false;
+    MCallbackId commandCallbackId = 0;
+    MCallbackId spareCallbackIds[4] = {0, 0, 0, 0};
+    MString savedUserWeightListSource;
+    MString savedDefaultWeightListSource;
+    WeightUndoStack undoStack;
+    std::set<int32_t> dirtyVertices;
+    std::set<int32_t> changedSinceSnapshot;
+    bool undoing = false;
+    std::map<int32_t, InfluenceSet> editedThisCommand;
+    uint32_t vertexCount = 0;
+    uint32_t influenceCount = 0;
+    MMatrix offsetMatrixValue;
+    MMatrix inverseOffsetMatrix;
+    WeightTable weights;  // with the non-zero sets and the removal queue
+    std::vector<std::vector<BindingSlot>> bindings;
+    bool bindingsValid = false;
+    std::vector<OutputCacheEntry> outputCache;
+    std::vector<uint8_t> influenceTypes;
+    std::vector<int16_t> sampleCountsU;
+    std::vector<int16_t> sampleCountsV;
+    std::vector<MMatrix> baseInverseMatrices;
+    std::vector<uint16_t> influenceDirty;
+    std::vector<std::vector<InfluenceSample>> restSamples;
+    bool normalizeWeightsValue = true;
+    // A sample count or kind of an existing influence changed: its samples, states and bindings no longer
+    // match, so the next pass rebuilds them all.
+    bool samplingStale = false;
+    PassCounts passCounts;
+
+    // Caches of one deform pass: the rest and live geometry objects per influence, and the live
+    // geometry attached once for every sample refreshed.
+    MObjectArray passRestObjects;
+    MObjectArray passLiveObjects;
+    std::vector<InfluenceGeometry> passLiveGeometry;
+};

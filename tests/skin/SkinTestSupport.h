@@ -1,0 +1,117 @@
+// A fresh host with the kvSkinCluster node type registered from this program, so that tests can reach
+// the node's record; plain point geometry to deform.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <hostsim/Output.h>
+#include <hostsim/Scene.h>
+#include <hostsim/Script.h>
+#include <hostsim/Session.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MPlug.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dg/Data.h"
+#include "dg/NodeTypes.h"
+#include "skin/kvSkinCluster.h"
+
+namespace skintest {
+
+// Geometry that is nothing but points, as a mesh's vertices are to a deformer.
+class PointData : public hostsim::dg::GeometryData {
+public:
+    explicit PointData(std::vector<MPoint> points) : points_(std::move(points)) {}
+    MFnData::Type dataType() const override { return MFnData::kMesh; }
+    MFn::Type apiType() const override { return MFn::kMeshData; }
+    std::shared_ptr<hostsim::dg::DataImpl> clone() const override {
+        return std::make_shared<PointData>(points_);
+    }
+    unsigned pointCount() const override { return static_cast<unsigned>(points_.size()); }
+    MPoint point(unsigned i) const override { return points_[i]; }
+    void setPoint(unsigned i, const MPoint& p) override { points_[i] = p; }
+
+private:
+    std::vector<MPoint> points_;
+};
+
+inline std::vector<std::string> warnings() { return hostsim::output::texts(hostsim::output::Kind::Warning); }
+inline std::vector<std::string> errors() { return hostsim::output::texts(hostsim::output::Kind::Error); }
+
+template <typename F>
+std::string stdoutOf(F run) {
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    run();
+    std::fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+class SkinTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        hostsim::Session::reset();
+        if (!hostsim::dg::isNodeTypeRegistered("kvSkinCluster")) {
+            hostsim::dg::NodeTypeDesc desc;
+            desc.name = "kvSkinCluster";
+            desc.id = kvSkinCluster::id;
+            desc.creator = &kvSkinCluster::creator;
+            desc.initialize = &kvSkinCluster::initialize;
+            desc.kind = hostsim::dg::NodeKind::Deformer;
+            ASSERT_TRUE(hostsim::dg::registerNodeType(desc));
+        }
+        hostsim::output::clearLog();
+        skinObject = hostsim::scene::createNode("kvSkinCluster", "skin1");
+        ASSERT_FALSE(skinObject.isNull());
+        skin = static_cast<kvSkinCluster*>(MFnDependencyNode(skinObject).userNode());
+        ASSERT_NE(skin, nullptr);
+    }
+    void TearDown() override { hostsim::Session::reset(); }
+    void connect(const std::string& src, const std::string& dst) {
+        std::string error;
+        EXPECT_TRUE(hostsim::scene::connect(plug(src), plug(dst), false, &error)) << error;
+    }
+
+    static MPlug plug(const std::string& name) {
+        std::string error;
+        MPlug p = hostsim::scene::findPlug(name, &error);
+        EXPECT_FALSE(p.isNull()) << name << ": " << error;
+        return p;
+    }
+    static std::string weightPlugName(unsigned v, unsigned i) {
+        return "skin1.userWeightList[" + std::to_string(v) + "].userWeights[" + std::to_string(i) + "]";
+    }
+    static void setWeight(unsigned v, unsigned i, double w) {
+        EXPECT_TRUE(plug(weightPlugName(v, i)).setValue(w));
+    }
+    static void setType(unsigned i, int type) {
+        EXPECT_TRUE(plug("skin1.influences[" + std::to_string(i) + "].influenceType")
+                        .setValue(static_cast<char>(type)));
+    }
+    // Gives the deformer a point geometry to deform and turns evaluation on.
+    static void setInput(const std::vector<MPoint>& points) {
+        MObject data(std::make_shared<PointData>(points));
+        EXPECT_TRUE(plug("skin1.input[0].inputGeometry").setValue(data));
+        EXPECT_TRUE(plug("skin1.evaluate").setValue(true));
+    }
+    // Pulls the deformed output: runs the deform pass when anything it depends on changed.
+    static std::vector<MPoint> output() {
+        MObject data;
+        EXPECT_TRUE(plug("skin1.outputGeometry[0]").getValue(data));
+        std::vector<MPoint> points;
+        auto* g = dynamic_cast<hostsim::dg::GeometryData*>(hostsim::dg::dataOf(data));
+        if (g == nullptr) return points;
+        for (unsigned i = 0; i < g->pointCount(); ++i) points.push_back(g->point(i));
+        return points;
+    }
+
+    // What a user's next command does to the deformer: the host sends its command message first.
+    void nextCommand() { EXPECT_TRUE(hostsim::script::runAsUser("getAttr skin1.evaluate")); }
+
+    MObject skinObject;
+    kvSkinCluster* skin = nullptr;
+};
+
+}  // namespace skintest
