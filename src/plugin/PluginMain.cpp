@@ -10,6 +10,7 @@
 
 #include "plugin/Registration.h"
 #include "plugin/StartupScripts.h"
+#include "rig/SelectionExclusion.h"
 
 // Built at library load and never used.
 namespace {
@@ -44,5 +45,10 @@ MStatus initializePlugin(MObject obj) {
 
 MStatus uninitializePlugin(MObject obj) {
     MFnPlugin plugin(obj);
-    return deregisterAll(plugin, false);
+    MStatus status = deregisterAll(plugin, false);
+    if (!status) return status;
+    // Selection exclusion's callbacks are process-wide: left installed, the host would call into the
+    // closed library. A failed unload keeps the library, its commands and its callbacks.
+    releaseSelectionExclusion();
+    return MStatus::kSuccess;
 }

@@ -14,11 +14,15 @@
 #include "autoweight/kvWeightLid.h"
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
+#include "rig/kvAddSelectionExclusion.h"
+#include "rig/kvClearSelectionExclusion.h"
+#include "rig/kvEditSelectionExclusionObjects.h"
 #include "rig/kvPointBlend.h"
 #include "rig/kvRelativeBlend.h"
 #include "rig/kvSpaceSwitcher.h"
 #include "rig/kvSpaceSwitcherArray.h"
 #include "rig/kvToggleBoxControlFix.h"
+#include "rig/kvToggleSelectionExclusion.h"
 #include "rig/kvTransform.h"
 #include "skin/kvCopyWeights.h"
 #include "skin/kvMirrorWeights.h"
@@ -70,6 +74,10 @@ const RegistrationStep registrationSteps[] = {
     {"kvPruneDumbWeights", StepKind::Command, &kvPruneDumbWeights::creator},
     {"kvMirrorWeights", StepKind::Command, &kvMirrorWeights::creator},
     {"kvCopyWeights", StepKind::Command, &kvCopyWeights::creator},
+    {"kvAddSelectionExclusion", StepKind::Command, &kvAddSelectionExclusion::creator},
+    {"kvEditSelectionExclusionObjects", StepKind::Command, &kvEditSelectionExclusionObjects::creator},
+    {"kvClearSelectionExclusion", StepKind::Command, &kvClearSelectionExclusion::creator},
+    {"kvToggleSelectionExclusion", StepKind::Command, &kvToggleSelectionExclusion::creator},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -90,6 +98,10 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvCopyWeights", StepKind::Command},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
+    {"kvAddSelectionExclusion", StepKind::Command},
+    {"kvEditSelectionExclusionObjects", StepKind::Command},
+    {"kvClearSelectionExclusion", StepKind::Command},
+    {"kvToggleSelectionExclusion", StepKind::Command},
 };
 
 const char* registrationVerb(StepKind kind) {

@@ -12,8 +12,16 @@ using namespace kvtest;
 std::string failureText() { return MStatus(MStatus::kFailure).errorString().asChar(); }
 
 // The plug-in's commands in registration order.
-const std::vector<std::string> kCommands = {"kvVersionInfo",      "kvToggleBoxControlFix", "kvWeightLid",
-                                            "kvPruneDumbWeights", "kvMirrorWeights",       "kvCopyWeights"};
+const std::vector<std::string> kCommands = {"kvVersionInfo",
+                                            "kvToggleBoxControlFix",
+                                            "kvWeightLid",
+                                            "kvPruneDumbWeights",
+                                            "kvMirrorWeights",
+                                            "kvCopyWeights",
+                                            "kvAddSelectionExclusion",
+                                            "kvEditSelectionExclusionObjects",
+                                            "kvClearSelectionExclusion",
+                                            "kvToggleSelectionExclusion"};
 
 class RegistrationTest : public FreshHost {};
 

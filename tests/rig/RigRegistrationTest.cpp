@@ -20,8 +20,15 @@ struct Step {
     bool command;
 };
 const Step rigSteps[] = {
-    {"kvSpaceSwitcher", false}, {"kvSpaceSwitcherArray", false}, {"kvToggleBoxControlFix", true},
-    {"kvPointBlend", false},    {"kvRelativeBlend", false},
+    {"kvSpaceSwitcher", false},
+    {"kvSpaceSwitcherArray", false},
+    {"kvToggleBoxControlFix", true},
+    {"kvPointBlend", false},
+    {"kvRelativeBlend", false},
+    {"kvAddSelectionExclusion", true},
+    {"kvEditSelectionExclusionObjects", true},
+    {"kvClearSelectionExclusion", true},
+    {"kvToggleSelectionExclusion", true},
 };
 
 TEST_F(RigRegistration, ARefusedRegistrationNamesItsStep) {
