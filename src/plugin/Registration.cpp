@@ -19,6 +19,7 @@
 #include "rig/kvToggleBoxControlFix.h"
 #include "rig/kvTransform.h"
 #include "skin/kvSkinCluster.h"
+#include "skin/kvSpreadSheetCommand.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ const RegistrationStep registrationSteps[] = {
      &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
      &kvSkinCluster::id},
+    {"kvSpreadsheet", StepKind::ControlCommand, &kvSpreadSheetCommand::creator},
 };
 
 // The deregistration order, which differs from the registration order:
@@ -78,6 +80,7 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
+    {"kvSpreadsheet", StepKind::ControlCommand},
 };
 
 const char* registrationVerb(StepKind kind) {
