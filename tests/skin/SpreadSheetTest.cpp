@@ -1,6 +1,7 @@
 // The kvSpreadsheet weight table through the loaded plug-in, driven as a user does: vertices selected
 // in the scene, cells selected in the table, the control command's flags, idle moments and undo.
 #include <gtest/gtest.h>
+#include <hostsim/Faults.h>
 #include <hostsim/Idle.h>
 #include <hostsim/Output.h>
 #include <hostsim/Plugins.h>
@@ -271,6 +272,110 @@ TEST_F(SpreadSheetTest, ClosingTheWindowRemovesTheTablesCallbacks) {
     ASSERT_TRUE(run("select -r grid.vtx[1]; setAttr skin1.userWeightList[0].userWeights[1] 0.2"));
     hostsim::idle::flush();
     EXPECT_TRUE(hostsim::ui::controls().empty());
+}
+
+TEST_F(SpreadSheetTest, TwoMeshesWithTheirOwnDeformersShareTheFirstOnesColumns) {
+    // A second mesh deformed by skin2, whose influence 0 weighs 0.75 on vertex 1.
+    ASSERT_TRUE(
+        run("polyPlane -w 1 -h 1 -sx 1 -sy 1 -n plateOrig; polyPlane -w 1 -h 1 -sx 1 -sy 1 -n plate; "
+            "createNode kvSkinCluster -n skin2; "
+            "setAttr skin2.influences[0].influenceType 3; "
+            "connectAttr kv_null_influence.message skin2.influences[0].otherData; "
+            "connectAttr -f plateOrigShape.outMesh skin2.input[0].inputGeometry; "
+            "connectAttr -f skin2.outputGeometry[0] plateShape.inMesh; "
+            "setAttr skin2.userWeightList[1].userWeights[0] 0.75;"));
+    makeTable("plate.vtx[1] grid.vtx[6]");
+    hostsim::ui::TableTexts t = tableTexts("sheet");
+    EXPECT_EQ(t.rowLabels, (Texts{"Hold", "plate", "   vtx[1]", "grid", "   vtx[6]"}));
+    EXPECT_EQ(t.columnLabels, (Texts{"kv_null_influence", "Total"}));
+    EXPECT_EQ(t.cells.at(2), (Texts{"0.750", "0.750"}));
+    EXPECT_EQ(t.cells.at(4), (Texts{"0.000", "1.000"}));
+
+    // Each group's cells go to its own deformer.
+    ASSERT_TRUE(hostsim::ui::selectCells("sheet", 2, 0, 2, 0));
+    ASSERT_TRUE(hostsim::ui::selectCells("sheet", 4, 0, 4, 0, true));
+    std::size_t entries = hostsim::undo::entries().size();
+    ASSERT_TRUE(run("kvSpreadsheet -e -cv 0.5 sheet"));
+    EXPECT_EQ(entriesSince(entries), (Texts{"setAttr skin2.userWeightList[1].userWeights[0] 0.5",
+                                            "setAttr skin1.userWeightList[6].userWeights[0] 0.5"}));
+}
+
+TEST_F(SpreadSheetTest, AnInfluenceWithoutANodeHasAnEmptyColumn) {
+    ASSERT_TRUE(run("setAttr skin1.influences[3].influenceType 1"));
+    makeTable("grid.vtx[0]");
+    hostsim::ui::TableTexts t = tableTexts("sheet");
+    EXPECT_EQ(t.columnLabels, (Texts{"kv_null_influence", "upper", "lower", "", "Total"}));
+    EXPECT_EQ(t.cells.at(0).at(3), "");
+    EXPECT_EQ(t.cells.at(2).at(3), "");
+    // Its lookup failure is reported by every label and cell of the column that asks for it.
+    // Its label, its Hold cell and its weight cell each asked.
+    const std::string lookup =
+        "getObjectForUserInfluenceIndex: Unexpected number of source connections to geometry data for "
+        "influence.  "
+        "It shouldn't be possible to see this error message, by the way.";
+    EXPECT_EQ(errors(), (Texts{lookup, lookup, lookup}));
+    EXPECT_FALSE(hostsim::ui::selectCells("sheet", 0, 3, 2, 3));
+    ASSERT_TRUE(hostsim::ui::selectCells("sheet", 2, 3, 2, 3));
+    std::size_t entries = hostsim::undo::entries().size();
+    ASSERT_TRUE(run("kvSpreadsheet -e -cv 0.5 sheet"));
+    EXPECT_EQ(entriesSince(entries), (Texts{"setAttr skin1.userWeightList[0].userWeights[3] 0.5"}));
+}
+
+TEST_F(SpreadSheetTest, ADeformerThatNoLongerAnswersToItsNameGivesNoColumns) {
+    makeTable("grid.vtx[0]");
+    // The name now belongs to a node of another type: it is not read as the deformer.
+    ASSERT_TRUE(run("rename skin1 skinA; createNode transform -n skin1"));
+    ASSERT_TRUE(run("kvSpreadsheet -e -hz true sheet"));
+    EXPECT_EQ(hostsim::ui::findTableControl("sheet")->numberOfColumns(), 0);
+    ASSERT_TRUE(run("delete skinA; kvSpreadsheet -e -hz false sheet"));
+    hostsim::idle::flush();
+    EXPECT_EQ(hostsim::ui::findTableControl("sheet")->numberOfRows(), 3);
+    EXPECT_EQ(hostsim::ui::findTableControl("sheet")->numberOfColumns(), 0);
+}
+
+TEST_F(SpreadSheetTest, WithoutTheSelectionCallbackTheTableStillWorks) {
+    hostsim::faults::set("addCallback:SelectionChanged");
+    makeTable("grid.vtx[0]");
+    hostsim::faults::clearAll();
+    std::string failure = MStatus(MStatus::kFailure).errorString().asChar();
+    EXPECT_EQ(errors(), Texts{"Couldn't create selectionCallback for kvSpreadSheet for some reason.  "
+                              "Error string = '" +
+                              failure + "'"});
+    EXPECT_EQ(tableTexts("sheet").rowLabels.size(), 3u);
+    ASSERT_TRUE(run("kvSpreadsheet -e -au true sheet; select -r grid.vtx[1:2]"));
+    EXPECT_EQ(tableTexts("sheet").rowLabels.size(), 3u);
+    ASSERT_TRUE(run("kvSpreadsheet -e -lc sheet"));
+    EXPECT_EQ(tableTexts("sheet").rowLabels.size(), 4u);
+}
+
+TEST_F(SpreadSheetTest, ARefusedControlCommandFailsTheLoadWithItsLine) {
+    hostsim::Session::reset();
+    hostsim::faults::set("registerControlCommand:kvSpreadsheet");
+    std::string path = std::string(KV_BUILD_DIR) + "/plug-ins/kelvane.so";
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(hostsim::plugins::load(path));
+    std::fflush(stdout);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    hostsim::faults::clearAll();
+    EXPECT_EQ(out, "kvSpreadsheet registerControlCommand error: " +
+                       std::string(MStatus(MStatus::kFailure).errorString().asChar()) + "\n");
+}
+
+TEST_F(SpreadSheetTest, ARefusedDeregistrationFailsTheUnloadWithItsLine) {
+    makeTable("grid.vtx[0]");
+    // The deformer's node type goes first, and only with no node of it left.
+    ASSERT_TRUE(run("file -new -f"));
+    hostsim::faults::set("deregisterControlCommand:kvSpreadsheet");
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(hostsim::plugins::unload("kelvane"));
+    std::fflush(stdout);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    hostsim::faults::clearAll();
+    EXPECT_EQ(out, "kvSpreadsheet deregisterControlCommand error: " +
+                       std::string(MStatus(MStatus::kFailure).errorString().asChar()) + "\n");
+    EXPECT_NE(hostsim::ui::findTableControl("sheet"), nullptr);
 }
 
 }  // namespace
