@@ -224,17 +224,30 @@ void kvSpreadSheet::loadComponents(const MSelectionList& selectionList) {
             objectNames.append(parts.object);
             groupVertices.emplace_back();
             MObject node;
-            if (getObjectByName(found[0], node) && !node.isNull()) {
-                MStatus status;
-                MCallbackId id = MNodeMessage::addAttributeChangedCallback(
-                    node, &kvSpreadSheet::onWeightAttributeChanged, this, &status);
-                if (status && id != 0) attributeCallbackIds.push_back(id);
-            }
+            if (getObjectByName(found[0], node) && !node.isNull()) watchDeformer(node);
         }
         for (unsigned k = 0; k < strings.length(); ++k)
             appendSelectionStringVertices(strings[k], groupVertices[static_cast<std::size_t>(group)]);
     }
     rebuildTable();
+}
+
+void kvSpreadSheet::watchDeformer(MObject& node) {
+    // One callback per deformer: a load replaces the one an earlier load registered, so that loads on
+    // every selection change do not pile callbacks up on the same node.
+    for (std::size_t k = 0; k < watchedNodes.size(); ++k) {
+        if (watchedNodes[k] != node) continue;
+        MMessage::removeCallback(attributeCallbackIds[k]);
+        watchedNodes.erase(watchedNodes.begin() + static_cast<long>(k));
+        attributeCallbackIds.erase(attributeCallbackIds.begin() + static_cast<long>(k));
+        break;
+    }
+    MStatus status;
+    MCallbackId id = MNodeMessage::addAttributeChangedCallback(node, &kvSpreadSheet::onWeightAttributeChanged,
+                                                               this, &status);
+    if (!status || id == 0) return;
+    attributeCallbackIds.push_back(id);
+    watchedNodes.push_back(node);
 }
 
 void kvSpreadSheet::rebuildTable() {

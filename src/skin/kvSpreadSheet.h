@@ -53,6 +53,7 @@ public:
 
     MCallbackId selectionCallbackId = 0;
     MCallbackId idleCallbackId = 0;
+    // The attribute-changed callbacks on the shown deformers, one per deformer.
     std::vector<MCallbackId> attributeCallbackIds;
     MStringArray clusterNames;
     MStringArray objectNames;
@@ -65,7 +66,11 @@ public:
     int precision = 3;
 
 private:
+    // The node of each entry of attributeCallbackIds.
+    std::vector<MObject> watchedNodes;
+
     int layoutRowCount() const;
+    void watchDeformer(MObject& node);
     // The userWeights array of a vertex of a group's deformer; false when the deformer does not resolve
     // to a kvSkinCluster.
     bool vertexWeightsPlug(int group, std::uint32_t vertex, MPlug& weights) const;

@@ -1,6 +1,7 @@
 // The kvSpreadsheet weight table through the loaded plug-in, driven as a user does: vertices selected
 // in the scene, cells selected in the table, the control command's flags, idle moments and undo.
 #include <gtest/gtest.h>
+#include <hostsim/Events.h>
 #include <hostsim/Faults.h>
 #include <hostsim/Idle.h>
 #include <hostsim/Output.h>
@@ -247,6 +248,22 @@ TEST_F(SpreadSheetTest, AutoUpdateFollowsTheSelection) {
     EXPECT_EQ(hostsim::mel::runText("kvSpreadsheet -q -au sheet").value.toInt(), 1);
     ASSERT_TRUE(run("select -r grid.vtx[8]"));
     EXPECT_EQ(tableTexts("sheet").rowLabels, (Texts{"Hold", "grid", "   vtx[8]"}));
+}
+
+TEST_F(SpreadSheetTest, ReloadsKeepOneWeightCallbackPerDeformer) {
+    std::size_t before = hostsim::events::callbackCount("attributeChanged");
+    makeTable("grid.vtx[0]");
+    EXPECT_EQ(hostsim::events::callbackCount("attributeChanged"), before + 1);
+    ASSERT_TRUE(run("kvSpreadsheet -e -au true sheet"));
+    for (int k = 0; k < 5; ++k) ASSERT_TRUE(run("select -r grid.vtx[" + std::to_string(k) + "]"));
+    EXPECT_EQ(hostsim::events::callbackCount("attributeChanged"), before + 1);
+    // The one left still refreshes the table.
+    int redraws = tableTexts("sheet").cellRedraws;
+    ASSERT_TRUE(run("setAttr skin1.userWeightList[4].userWeights[1] 0.3"));
+    hostsim::idle::flush();
+    EXPECT_GT(tableTexts("sheet").cellRedraws, redraws);
+    ASSERT_TRUE(hostsim::ui::destroyControlWindow("sheet"));
+    EXPECT_EQ(hostsim::events::callbackCount("attributeChanged"), before);
 }
 
 TEST_F(SpreadSheetTest, AnUnreadableFlagArgumentKeepsWhatEarlierFlagsDid) {
