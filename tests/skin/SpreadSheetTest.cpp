@@ -120,6 +120,11 @@ TEST_F(SpreadSheetTest, ChangeValueSetsEachSelectedCellWithOneUndoEntry) {
     hostsim::idle::flush();
     EXPECT_EQ(row(2).at(0), "0.250");
     EXPECT_EQ(row(3).at(0), "0.250");
+    // Each set is undone on its own.
+    ASSERT_TRUE(hostsim::undo::undo());
+    hostsim::idle::flush();
+    EXPECT_EQ(row(3).at(0), "0.500");
+    EXPECT_EQ(row(2).at(0), "0.250");
 }
 
 TEST_F(SpreadSheetTest, ChangeValueTextsForHoldAndWeightCells) {
