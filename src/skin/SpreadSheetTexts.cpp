@@ -30,6 +30,13 @@ bool spreadSheetHistoryQuery(const MString& object, MString& text) {
     return true;
 }
 
+bool spreadSheetHistoryListQuery(const MString& object, MString& text) {
+    text = MString();
+    if (!followsHostNameRules(object)) return false;
+    text = MString("listHistory -ag true -il 2 -pdo true ") + object + ";";
+    return true;
+}
+
 bool spreadSheetWeightCommand(const MString& deformer, unsigned vertex, int influence, double value,
                               MString& text) {
     text = MString();

@@ -11,6 +11,9 @@
 // "ls -type "kvSkinCluster" `listHistory -ag true -il 2 -pdo true OBJECT`;" for a well-formed object
 // name; false (and `text` empty) otherwise.
 bool spreadSheetHistoryQuery(const MString& object, MString& text);
+// The inner query alone, "listHistory -ag true -il 2 -pdo true OBJECT;": an object whose history is
+// empty has no deformer, where the text above would list every kvSkinCluster of the scene.
+bool spreadSheetHistoryListQuery(const MString& object, MString& text);
 // "setAttr DEFORMER.userWeightList[V].userWeights[I] VALUE"; false (and `text` empty) when the deformer
 // name breaks the name rules.
 bool spreadSheetWeightCommand(const MString& deformer, unsigned vertex, int influence, double value,

@@ -209,8 +209,13 @@ void kvSpreadSheet::loadComponents(const MSelectionList& selectionList) {
         if (strings.length() == 0) continue;
         SelectionStringParts parts = splitSelectionString(strings[0]);
         if (!parts.vertices) continue;
-        MString query;
-        if (!spreadSheetHistoryQuery(parts.object, query)) continue;
+        MString history, query;
+        if (!spreadSheetHistoryListQuery(parts.object, history) ||
+            !spreadSheetHistoryQuery(parts.object, query))
+            continue;
+        MStringArray historyNodes;
+        MGlobal::executeCommand(history, historyNodes, false, false);
+        if (historyNodes.length() == 0) continue;
         MStringArray found;
         MGlobal::executeCommand(query, found, false, false);
         if (found.length() == 0 || found[0].length() == 0) continue;

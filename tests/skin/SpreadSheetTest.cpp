@@ -88,6 +88,19 @@ TEST_F(SpreadSheetTest, OneGroupPerObjectWithItsVerticesInSelectionOrder) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(SpreadSheetTest, AMeshWithoutHistoryHasNoGroup) {
+    // Its empty history must not read as every kvSkinCluster of the scene, whose weights a value would
+    // then overwrite.
+    ASSERT_TRUE(
+        run("string $b[] = `polyPlane -w 1 -h 1 -sx 1 -sy 1 -n bare`; "
+            "disconnectAttr ($b[1] + \".output\") bareShape.inMesh; delete $b[1];"));
+    makeTable("bare.vtx[0:1] grid.vtx[3]");
+    EXPECT_EQ(tableTexts("sheet").rowLabels, (Texts{"Hold", "grid", "   vtx[3]"}));
+    ASSERT_TRUE(run("select -r bare.vtx[0]; kvSpreadsheet -e -lc sheet"));
+    EXPECT_EQ(hostsim::ui::findTableControl("sheet")->numberOfRows(), 1);
+    EXPECT_EQ(hostsim::ui::findTableControl("sheet")->numberOfColumns(), 0);
+}
+
 TEST_F(SpreadSheetTest, HeaderRowsAndTheHoldTotalCannotBeSelected) {
     makeTable("grid.vtx[0:1]");
     struct Case {

@@ -48,8 +48,12 @@ TEST(SpreadSheetTextsTest, TheHistoryQueryTakesOnlyAWellFormedObjectName) {
     ASSERT_TRUE(spreadSheetHistoryQuery("ns:pCube1", text));
     EXPECT_STREQ(text.asChar(),
                  "ls -type \"kvSkinCluster\" `listHistory -ag true -il 2 -pdo true ns:pCube1`;");
+    ASSERT_TRUE(spreadSheetHistoryListQuery("|grp|pCube1", text));
+    EXPECT_STREQ(text.asChar(), "listHistory -ag true -il 2 -pdo true |grp|pCube1;");
     for (const char* name : {"a`; file -f -new; `", "pCube1; delete", "a b", ""}) {
         EXPECT_FALSE(spreadSheetHistoryQuery(name, text)) << name;
+        EXPECT_STREQ(text.asChar(), "") << name;
+        EXPECT_FALSE(spreadSheetHistoryListQuery(name, text)) << name;
         EXPECT_STREQ(text.asChar(), "") << name;
     }
 }
