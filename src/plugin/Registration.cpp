@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "autoweight/kvPruneDumbWeights.h"
+#include "autoweight/kvWeightLid.h"
 #include "plugin/SafeRegistration.h"
 #include "plugin/kvVersionInfo.h"
 #include "rig/kvPointBlend.h"
@@ -63,6 +65,8 @@ const RegistrationStep registrationSteps[] = {
      &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::creator, &kvSkinCluster::initialize,
      &kvSkinCluster::id},
+    {"kvWeightLid", StepKind::Command, &kvWeightLid::creator},
+    {"kvPruneDumbWeights", StepKind::Command, &kvPruneDumbWeights::creator},
     {"kvSpreadsheet", StepKind::ControlCommand, &kvSpreadSheetCommand::creator},
 };
 
@@ -78,6 +82,8 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvSpaceSwitcherArray", StepKind::DependNode, &kvSpaceSwitcherArray::id},
     {"kvToggleBoxControlFix", StepKind::Command},
     {"kvPointBlend", StepKind::DependNode, &kvPointBlend::id},
+    {"kvWeightLid", StepKind::Command},
+    {"kvPruneDumbWeights", StepKind::Command},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
     {"kvSpreadsheet", StepKind::ControlCommand},

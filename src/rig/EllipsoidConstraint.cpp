@@ -48,9 +48,11 @@ MEulerRotation computeNormalRotation(const MVector& translation, const MPoint& o
 
     MPoint q(translation.x + offset.x, translation.y + offset.y, translation.z + offset.z, 1.0);
     q = q * sphereInverseMatrix;
-    q.x /= scale[0];
-    q.y /= scale[1];
-    q.z /= scale[2];
+    // A flattened ellipsoid (a zero scale) keeps that axis as it is rather than filling the control's
+    // rotation with infinities.
+    if (scale[0] != 0.0) q.x /= scale[0];
+    if (scale[1] != 0.0) q.y /= scale[1];
+    if (scale[2] != 0.0) q.z /= scale[2];
     q = q * sphereMatrix;
 
     MVector normal(q.x - centre.x, q.y - centre.y, q.z - centre.z);

@@ -11,6 +11,10 @@ using namespace kvtest;
 
 std::string failureText() { return MStatus(MStatus::kFailure).errorString().asChar(); }
 
+// The plug-in's commands in registration order.
+const std::vector<std::string> kCommands = {"kvVersionInfo", "kvToggleBoxControlFix", "kvWeightLid",
+                                            "kvPruneDumbWeights"};
+
 class RegistrationTest : public FreshHost {};
 
 TEST_F(RegistrationTest, LoadsAndRegistersItsNamesWithItsVendorAndVersion) {
@@ -18,8 +22,7 @@ TEST_F(RegistrationTest, LoadsAndRegistersItsNamesWithItsVendorAndVersion) {
     EXPECT_EQ(out, "");
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), std::vector<std::string>{"kelvane"});
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix"}));
+    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(), kCommands);
     EXPECT_EQ(mel("pluginInfo -q -vendor kelvane").toString(), "Morvane Studio");
     EXPECT_EQ(mel("pluginInfo -q -version kelvane").toString(), "1.0");
     EXPECT_EQ(mel("kvVersionInfo -version").toString(), "version 1.09 (built 8.27.2013)");
@@ -34,8 +37,7 @@ TEST_F(RegistrationTest, TakesACommandOverFromThePluginThatHoldsIt) {
     EXPECT_EQ(out, "");
     EXPECT_TRUE(errors().empty());
     EXPECT_EQ(mel("pluginInfo -q -command foreign").toStringArray(), std::vector<std::string>{"fcBefore"});
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix"}));
+    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(), kCommands);
     EXPECT_EQ(mel("kvVersionInfo -implementation").toInt(), 1);
 }
 
@@ -72,8 +74,7 @@ TEST_F(RegistrationTest, UnloadStopsAtTheFirstRefusedStepWithItsLine) {
     hostsim::faults::set("deregisterCommand:kvVersionInfo");
     std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::unload("kelvane")); });
     EXPECT_EQ(out, "kvVersionInfo unregisterCommand error: " + failureText() + "\n");
-    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(),
-              (std::vector<std::string>{"kvVersionInfo", "kvToggleBoxControlFix"}));
+    EXPECT_EQ(mel("pluginInfo -q -command kelvane").toStringArray(), kCommands);
 
     hostsim::faults::clear("deregisterCommand:kvVersionInfo");
     out = stdoutOf([] { EXPECT_TRUE(hostsim::plugins::unload("kelvane")); });

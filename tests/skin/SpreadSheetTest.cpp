@@ -88,6 +88,14 @@ TEST_F(SpreadSheetTest, OneGroupPerObjectWithItsVerticesInSelectionOrder) {
     EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(SpreadSheetTest, ShowingAVertexWithoutWeightsMakesNoWeightElement) {
+    ASSERT_TRUE(run("removeMultiInstance skin1.userWeightList[8]"));
+    int before = hostsim::mel::runText("getAttr -size skin1.userWeightList").value.toInt();
+    makeTable("grid.vtx[8]");
+    EXPECT_EQ(row(2), (Texts{"0.000", "0.000", "0.000", "0.000"}));
+    EXPECT_EQ(hostsim::mel::runText("getAttr -size skin1.userWeightList").value.toInt(), before);
+}
+
 TEST_F(SpreadSheetTest, AMeshWithoutHistoryHasNoGroup) {
     // Its empty history must not read as every kvSkinCluster of the scene, whose weights a value would
     // then overwrite.

@@ -426,6 +426,44 @@ bool isLockedPath(NodeImpl* node, const Path& path) {
     return false;
 }
 
+bool anyLocked(const Slot& s) {
+    if (s.locked) return true;
+    for (const auto& [i, e] : s.elements)
+        if (anyLocked(*e)) return true;
+    for (const auto& [a, c] : s.children)
+        if (anyLocked(*c)) return true;
+    return false;
+}
+
+// A locked value below `path` that storing `value` there would change (as copySlot stores it:
+// elements missing from an array value go, children missing from a compound value stay), appended to
+// `path`; false when there is none.
+bool lockedBelow(const AttrImpl& attr, const Slot& value, const Slot& current, bool arrayLevel, Path& path) {
+    if (arrayLevel) {
+        for (const auto& [idx, cur] : current.elements) {
+            path.back().index = static_cast<int>(idx);
+            auto it = value.elements.find(idx);
+            if (it == value.elements.end() ? anyLocked(*cur)
+                                           : cur->locked || lockedBelow(attr, *it->second, *cur, false, path))
+                return true;
+        }
+        path.back().index = -1;
+        return false;
+    }
+    if (attr.kind != AttrKind::Compound) return false;
+    for (size_t i = 0; i < attr.children.size(); ++i) {
+        const AttrImpl& c = *attr.children[i];
+        SlotPtr cur = findChildSlot(current, c);
+        SlotPtr v = findChildSlot(value, c);
+        bool changes = v || (!c.array && i < value.nums.size());
+        if (!cur || !changes) continue;
+        path.push_back({attr.children[i], -1});
+        if (cur->locked || (v && lockedBelow(c, *v, *cur, c.array, path))) return true;
+        path.pop_back();
+    }
+    return false;
+}
+
 bool mustValidate(NodeImpl* node, const Path& path) {
     for (const auto& e : path)
         if (node->type->validateAndSet.count(e.attr.get())) return true;
@@ -449,6 +487,13 @@ MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error) {
     const AttrImpl& attr = *p->path.back().attr;
     if (!attr.writable) return fail(MS::kFailure, "The attribute '" + pname + "' is not writable.");
     if (isLockedPath(node, p->path)) return fail(MS::kFailure, "The attribute '" + pname + "' is locked.");
+    if (SlotPtr cur = findSlot(node, p->path)) {
+        Path below = p->path;
+        if (lockedBelow(attr, value, *cur, isArrayLevel(p->path), below))
+            return fail(
+                MS::kFailure,
+                "The attribute '" + std::string(makePlug(p->node, below).name().asChar()) + "' is locked.");
+    }
     if (underConnectedDestination(node, p->path))
         return fail(MS::kFailure, "The attribute '" + pname + "' has an incoming connection.");
     if (attr.kind == AttrKind::Message)

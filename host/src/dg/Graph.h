@@ -73,7 +73,8 @@ void propagateDirty(NodeImpl* node, const Path& path, bool entry, bool markSelf)
 
 // ---- The one set path: internal values, validateAndSetValue, dirt, the attribute-changed message.
 // `value` holds the new value at the plug's level. Fails for a null, locked, connected or
-// non-writable plug, and for an unset array index.
+// non-writable plug, for an unset array index, and when the value would change a locked child or
+// element below the plug.
 MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error = nullptr);
 
 // Removes an existing array element (removeMultiInstance): its connections are broken, its value goes,

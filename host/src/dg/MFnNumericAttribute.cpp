@@ -1,6 +1,7 @@
 #include <maya/MFnNumericAttribute.h>
 
 #include "dg/Attribute.h"
+#include "dg/Registry.h"
 #include "dg/StockAttributes.h"
 
 using namespace hostsim::dg;
@@ -86,7 +87,8 @@ MObject MFnNumericAttribute::create(const MString& l, const MString& s, const MO
     for (const MObject* o : {&c1, &c2, &c3}) {
         if (o->isNull()) continue;
         AttrPtr c = attrPtrOf(*o);
-        if (!c || c->valueCount() != 1 || c->parentAttr() || c->added) {
+        // An attribute the initialiser already added may still become a child; one fixed elsewhere not.
+        if (!c || c->valueCount() != 1 || c->parentAttr() || (c->added && !onlyInInitialisingType(c.get()))) {
             setStatus(st, MS::kInvalidParameter);
             object_ = MObject();
             return MObject();

@@ -46,12 +46,29 @@ TypeInfo* findTypeInfo(const MTypeId& id) {
 
 TypeInfo* initialisingType() { return registry().initialising; }
 
+bool onlyInInitialisingType(const AttrImpl* attr) {
+    TypeInfo* t = registry().initialising;
+    if (!t || !attr || attr->dynamic || attr->parentAttr()) return false;
+    auto holds = [attr](const TypeInfo& type) {
+        return std::any_of(type.attrs.begin(), type.attrs.end(),
+                           [attr](const AttrPtr& a) { return a.get() == attr; });
+    };
+    if (!holds(*t)) return false;
+    for (const auto& [n, other] : registry().byName)
+        if (holds(*other)) return false;
+    return true;
+}
+
 MStatus addTypeAttribute(TypeInfo& type, const AttrPtr& attr) {
     if (!attr) return MS::kInvalidParameter;
     for (const auto& a : type.attrs)
         if (a == attr) return MS::kSuccess;
     if (!addName(type, attr->longName, attr.get()) || !addName(type, attr->shortName, attr.get()))
         return MS::kFailure;
+    // Children added before their compound was made from them follow it, as children do.
+    type.attrs.erase(std::remove_if(type.attrs.begin(), type.attrs.end(),
+                                    [&](const AttrPtr& a) { return attr->isAncestorOf(a.get()); }),
+                     type.attrs.end());
     type.attrs.push_back(attr);
     attr->added = true;
     for (const auto& c : attr->children) {

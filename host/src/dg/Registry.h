@@ -11,6 +11,9 @@ TypeInfo* findTypeInfo(const MTypeId& id);
 TypeInfo* initialisingType();
 // Adds an attribute (and its children not yet added) to a type; fails for a name already used.
 MStatus addTypeAttribute(TypeInfo& type, const AttrPtr& attr);
+// Whether the attribute is a top-level attribute of the type being initialised and of no other type:
+// an initialiser may still make it the child of a compound.
+bool onlyInInitialisingType(const AttrImpl* attr);
 MStatus addTypeAffects(TypeInfo& type, const AttrPtr& whenChanges, const AttrPtr& isAffected);
 // Registers the stock types once.
 void ensureStockTypes();

@@ -10,8 +10,9 @@ namespace hostsim::dg {
 
 namespace {
 
+// Asked of a plug below the array level: an element of an array of points is itself a point.
 bool numericCompound(const AttrImpl& a) {
-    if (a.kind != AttrKind::Compound || a.children.empty() || a.array) return false;
+    if (a.kind != AttrKind::Compound || a.children.empty()) return false;
     for (const auto& c : a.children)
         if (c->valueCount() != 1 || c->array) return false;
     return true;
@@ -146,17 +147,39 @@ MStatus setString(const MPlug& plug, const std::string& value, std::string* erro
     return setPlugValue(plug, v, error);
 }
 
+namespace {
+// The numeric data a plug of several numbers reads as: its own type for multi-number leaves and
+// compounds made as points; kInvalid for single numbers and everything else.
+MFnNumericData::Type numericDataType(const MPlug& plug) {
+    const AttrImpl& a = *plugOf(plug)->path.back().attr;
+    if (valueKind(plug) != ValueKind::Numbers) return MFnNumericData::kInvalid;
+    if (a.kind != AttrKind::Compound) return a.valueCount() > 1 ? a.numericType : MFnNumericData::kInvalid;
+    if (a.numericType != MFnNumericData::kInvalid) return a.numericType;
+    switch (a.children.size()) {
+        case 2:
+            return MFnNumericData::k2Double;
+        case 3:
+            return MFnNumericData::k3Double;
+        case 4:
+            return MFnNumericData::k4Double;
+        default:
+            return MFnNumericData::kInvalid;
+    }
+}
+}  // namespace
+
 MStatus getData(const MPlug& plug, MObject& data) {
     const PlugImpl* p = plugOf(plug);
     if (!p) return MS::kInvalidParameter;
     const AttrImpl& a = *p->path.back().attr;
     if (isArrayLevel(p->path) || (a.kind != AttrKind::Typed && a.kind != AttrKind::Matrix)) {
-        if (a.valueCount() > 1) {
+        MFnNumericData::Type type = numericDataType(plug);
+        if (type != MFnNumericData::kInvalid) {
             std::vector<double> nums;
             MStatus st = getNumbers(plug, nums);
             if (!st) return st;
             auto nd = std::make_shared<NumericData>();
-            nd->numericType = a.numericType;
+            nd->numericType = type;
             nd->values = nums;
             data = MObject(nd);
             return MS::kSuccess;

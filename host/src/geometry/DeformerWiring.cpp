@@ -43,7 +43,7 @@ int freeInputIndex(dg::NodeImpl* deformer) {
 
 }  // namespace
 
-int wireDeformer(dg::NodeImpl* deformer, dg::NodeImpl* shape, std::string* error) {
+int wireDeformer(dg::NodeImpl* deformer, dg::NodeImpl* shape, std::string* error, WiringRecord* record) {
     auto fail = [&](const std::string& m) {
         if (error) *error = m;
         return -1;
@@ -59,6 +59,12 @@ int wireDeformer(dg::NodeImpl* deformer, dg::NodeImpl* shape, std::string* error
     MPlug defOut = dg::makePlug(deformer, outputGeometryPath(deformer, k));
     MPlug upstream = dg::sourceOf(shapeIn);
     std::string err;
+    WiringRecord rec;
+    rec.shape = dg::fullPathName(shape);
+    if (const dg::PlugImpl* u = dg::plugOf(upstream)) {
+        rec.upstreamNode = dg::fullPathName(u->node.get());
+        rec.upstreamPath = u->path;
+    }
     if (!upstream.isNull() && intermediateSibling(shape)) {
         // Already deformed: the new deformer goes between the upstream geometry and the shape.
         dg::disconnect(upstream, shapeIn);
@@ -66,6 +72,7 @@ int wireDeformer(dg::NodeImpl* deformer, dg::NodeImpl* shape, std::string* error
             dg::connect(upstream, shapeIn, true);
             return fail(err);
         }
+        if (record) *record = rec;
         return k;
     }
     MObject current = dg::cloneData(dg::shapeGeometry(shape, false));
@@ -86,7 +93,23 @@ int wireDeformer(dg::NodeImpl* deformer, dg::NodeImpl* shape, std::string* error
         if (!upstream.isNull()) dg::connect(upstream, shapeIn, true);
         return fail(err);
     }
+    rec.orig = dg::fullPathName(orig.get());
+    rec.ownData = current;
+    if (record) *record = rec;
     return k;
+}
+
+void unwireDeformer(const std::string& deformerName, const WiringRecord& record) {
+    if (dg::NodeImpl* d = dg::findNode(deformerName)) dg::deleteNode(d);
+    if (dg::NodeImpl* o = record.orig.empty() ? nullptr : dg::findNode(record.orig)) dg::deleteNode(o);
+    dg::NodeImpl* shape = dg::findNode(record.shape);
+    const dg::ShapeAttrs* sa = dg::shapeAttrs(shape);
+    if (!sa) return;
+    dg::NodeImpl* up = record.upstreamNode.empty() ? nullptr : dg::findNode(record.upstreamNode);
+    if (up)
+        dg::connect(dg::makePlug(up, record.upstreamPath), dg::makePlug(shape, dg::pathOfAttr(sa->in)), true);
+    else if (!record.ownData.isNull())
+        dg::setData(dg::makePlug(shape, dg::pathOfAttr(sa->out)), dg::cloneData(record.ownData));
 }
 
 dg::NodeImpl* deformedShape(dg::NodeImpl* deformer, unsigned index) {

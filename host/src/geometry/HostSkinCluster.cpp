@@ -261,7 +261,7 @@ void normalizeUnlocked(std::vector<double>& w, const std::vector<bool>& locked) 
 }
 
 MStatus bind(dg::NodeImpl* cluster, const std::vector<dg::NodeImpl*>& nodes, dg::NodeImpl* shape,
-             double dropoff, std::string* error) {
+             double dropoff, std::string* error, WiringRecord* record) {
     auto fail = [&](const std::string& m) {
         if (error) *error = m;
         return MStatus(MS::kInvalidParameter);
@@ -281,7 +281,7 @@ MStatus bind(dg::NodeImpl* cluster, const std::vector<dg::NodeImpl*>& nodes, dg:
     std::vector<MPoint> points;
     for (unsigned i = 0; i < g->pointCount(); ++i) points.push_back(g->point(i) * toWorld);
 
-    if (wireDeformer(cluster, shape, error) < 0) return MS::kFailure;
+    if (wireDeformer(cluster, shape, error, record) < 0) return MS::kFailure;
     std::vector<MPoint> centres;
     for (size_t j = 0; j < nodes.size(); ++j) {
         dg::NodeImpl* n = nodes[j];

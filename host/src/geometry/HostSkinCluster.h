@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dg/Node.h"
+#include "geometry/DeformerWiring.h"
 
 namespace hostsim::geometry::skin {
 
@@ -48,6 +49,6 @@ void normalizeUnlocked(std::vector<double>& weights, const std::vector<bool>& lo
 // nearest influence (by its world position) 1, or with dropoff > 0 weights proportional to
 // 1 / distance^dropoff. Fails with `error` set and nothing wired.
 MStatus bind(dg::NodeImpl* cluster, const std::vector<dg::NodeImpl*>& influenceNodes, dg::NodeImpl* shape,
-             double dropoff, std::string* error);
+             double dropoff, std::string* error, WiringRecord* record = nullptr);
 
 }  // namespace hostsim::geometry::skin

@@ -92,6 +92,10 @@ const UndoCase kUndoCases[] = {
      "string $r[] = `ls -long a`; $r[1] = `getAttr a.tx`; return $r;"},
     {"createNode transform -n a; createNode transform -n b -p a; setAttr a.tx 3;", "parent -w b",
      "string $r[] = `ls -long b`; $r[1] = `getAttr b.tx`; return $r;"},
+    {"createNode sceneTestNode -n n; setAttr n.values[4] 3; setAttr n.values[6] 1;",
+     "removeMultiInstance n.values[4]",
+     "string $r[]; for ($i in `getAttr -multiIndices n.values`) $r[size($r)] = $i + \"=\" + `getAttr "
+     "(\"n.values[\" + $i + \"]\")`; return $r;"},
     {"createNode transform -n a;", "addAttr -ln gain -at double -dv 2 a",
      "return {(\"\" + `objExists a.gain`)};"},
     {"createNode transform -n a;", "xform -t 1 2 3 -ro 0 90 0 a",

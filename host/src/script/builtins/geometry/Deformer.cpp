@@ -33,13 +33,22 @@ void deformer(CommandCall& call) {
     std::string error;
     dg::NodePtr node = dg::createNode(type, name.empty() ? type + "#" : name, nullptr, &st, &error);
     if (!node) throw MelError("deformer: " + error);
+    std::vector<geometry::WiringRecord> records;
     for (dg::NodeImpl* s : shapes) {
-        if (geometry::wireDeformer(node.get(), s, &error) < 0) {
-            dg::deleteNode(node.get());
+        records.emplace_back();
+        if (geometry::wireDeformer(node.get(), s, &error, &records.back()) < 0) {
+            records.pop_back();
+            std::string made = node->name;
+            for (auto it = records.rbegin(); it != records.rend(); ++it) geometry::unwireDeformer(made, *it);
+            if (dg::NodeImpl* n = dg::findNode(made)) dg::deleteNode(n);
             throw MelError("deformer: " + error);
         }
     }
     call.result = Value::ofStringArray({node->name});
+    std::string made = node->name;
+    recordUndoable(call, deformer, [made, records] {
+        for (auto it = records.rbegin(); it != records.rend(); ++it) geometry::unwireDeformer(made, *it);
+    });
 }
 
 const bool registered =

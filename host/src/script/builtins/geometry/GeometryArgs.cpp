@@ -7,6 +7,7 @@
 #include "dg/Scene.h"
 #include "dg/Selection.h"
 #include "dg/StockShapes.h"
+#include "events/Undo.h"
 
 namespace hostsim::mel::geometrycmd {
 
@@ -126,6 +127,29 @@ dg::NodeImpl* makeShape(const std::string& cmd, const std::string& type, const s
     }
     if (shapeOut) *shapeOut = shape.get();
     return xf.get();
+}
+
+void recordUndoable(const CommandCall& call, void (*handler)(CommandCall&), std::function<void()> undo) {
+    if (!events::undoRecording()) return;
+    CommandCall again = call;
+    again.result = Value();
+    events::recordUndo(call.text.empty() ? call.name : call.text, std::move(undo), [handler, again] {
+        CommandCall c = again;
+        try {
+            handler(c);
+        } catch (const MelError&) {
+            // The scene changed since in a way the command refuses now: nothing is made again.
+        }
+    });
+}
+
+std::function<void()> deleteNodesLater(const std::vector<dg::NodeImpl*>& made) {
+    std::vector<std::string> names;
+    for (dg::NodeImpl* n : made) names.push_back(dg::fullPathName(n));
+    return [names] {
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            if (dg::NodeImpl* n = dg::findNode(*it)) dg::deleteNode(n);
+    };
 }
 
 geo::Vec3 vec3Flag(const CommandCall& call, const std::string& flag, const geo::Vec3& fallback) {

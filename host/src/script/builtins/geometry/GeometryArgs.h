@@ -4,6 +4,7 @@
 
 #include <maya/MFn.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ std::vector<std::string> compactComponents(const std::string& object, const char
 dg::NodeImpl* makeShape(const std::string& cmd, const std::string& type, const std::string& name,
                         const std::string& base, const std::shared_ptr<geometry::GeometryObject>& geometry,
                         dg::NodeImpl** shapeOut = nullptr);
+
+// Records the command's undo entry (only while recording is on): undo runs `undo`, redo runs the
+// command again with the same arguments.
+void recordUndoable(const CommandCall& call, void (*handler)(CommandCall&), std::function<void()> undo);
+// An undo that deletes the nodes a command made (by full path or name, those still there).
+std::function<void()> deleteNodesLater(const std::vector<dg::NodeImpl*>& made);
 
 // Three numbers of a flag as a vector.
 geo::Vec3 vec3Flag(const CommandCall& call, const std::string& flag, const geo::Vec3& fallback);

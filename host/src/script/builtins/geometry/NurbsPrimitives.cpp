@@ -78,6 +78,7 @@ void curve(CommandCall& call) {
     dg::NodeImpl* xf =
         makeShape("curve", "nurbsCurve", stringFlag(call, "name"), "curve", curveObject("curve", d));
     call.result = Value::ofString(dg::partialPathName(xf));
+    recordUndoable(call, curve, deleteNodesLater({xf}));
 }
 
 void circle(CommandCall& call) {
@@ -87,6 +88,7 @@ void circle(CommandCall& call) {
     dg::NodeImpl* xf =
         makeShape("circle", "nurbsCurve", stringFlag(call, "name"), "nurbsCircle", curveObject("circle", d));
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
+    recordUndoable(call, circle, deleteNodesLater({xf}));
 }
 
 void nurbsPlane(CommandCall& call) {
@@ -102,6 +104,7 @@ void nurbsPlane(CommandCall& call) {
     dg::NodeImpl* xf = makeShape("nurbsPlane", "nurbsSurface", stringFlag(call, "name"), "nurbsPlane",
                                  surfaceObject("nurbsPlane", d));
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
+    recordUndoable(call, nurbsPlane, deleteNodesLater({xf}));
 }
 
 void nurbsSphere(CommandCall& call) {
@@ -112,6 +115,7 @@ void nurbsSphere(CommandCall& call) {
     dg::NodeImpl* xf = makeShape("nurbsSphere", "nurbsSurface", stringFlag(call, "name"), "nurbsSphere",
                                  surfaceObject("nurbsSphere", d));
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
+    recordUndoable(call, nurbsSphere, deleteNodesLater({xf}));
 }
 
 const FlagDef kName{"name", "n", {ArgKind::String}};

@@ -23,7 +23,7 @@ struct FlagToParam {
 };
 
 void makePrimitive(CommandCall& call, const std::string& type, const std::string& base,
-                   const std::vector<FlagToParam>& map) {
+                   const std::vector<FlagToParam>& map, void (*handler)(CommandCall&)) {
     std::vector<std::pair<std::string, double>> values;
     for (const auto& p : geometry::polyCreatorDefaults(type)) values.push_back({p.longName, p.value});
     for (const auto& m : map) {
@@ -51,6 +51,7 @@ void makePrimitive(CommandCall& call, const std::string& type, const std::string
     dg::connect(dg::makePlug(hist.get(), dg::pathOfAttr(hist->findAttrPtr("output"))),
                 dg::makePlug(shape, dg::pathOfAttr(sa->in)), false);
     call.result = Value::ofStringArray({dg::partialPathName(xf), hist->name});
+    recordUndoable(call, handler, deleteNodesLater({xf, hist.get()}));
 }
 
 void polyCube(CommandCall& call) {
@@ -60,7 +61,8 @@ void polyCube(CommandCall& call) {
                    {"depth", "depth"},
                    {"subdivisionsX", "subdivisionsWidth"},
                    {"subdivisionsY", "subdivisionsHeight"},
-                   {"subdivisionsZ", "subdivisionsDepth"}});
+                   {"subdivisionsZ", "subdivisionsDepth"}},
+                  polyCube);
 }
 
 void polyPlane(CommandCall& call) {
@@ -68,14 +70,16 @@ void polyPlane(CommandCall& call) {
                   {{"width", "width"},
                    {"height", "height"},
                    {"subdivisionsX", "subdivisionsWidth"},
-                   {"subdivisionsY", "subdivisionsHeight"}});
+                   {"subdivisionsY", "subdivisionsHeight"}},
+                  polyPlane);
 }
 
 void polySphere(CommandCall& call) {
     makePrimitive(call, "polySphere", "pSphere",
                   {{"radius", "radius"},
                    {"subdivisionsX", "subdivisionsAxis"},
-                   {"subdivisionsY", "subdivisionsHeight"}});
+                   {"subdivisionsY", "subdivisionsHeight"}},
+                  polySphere);
 }
 
 void polyCreateFacet(CommandCall& call) {
@@ -93,6 +97,7 @@ void polyCreateFacet(CommandCall& call) {
     }
     dg::NodeImpl* xf = makeShape(call.name, "mesh", stringFlag(call, "name"), "polySurface", g);
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
+    recordUndoable(call, polyCreateFacet, deleteNodesLater({xf}));
 }
 
 const FlagDef kName{"name", "n", {ArgKind::String}};

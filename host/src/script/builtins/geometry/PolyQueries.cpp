@@ -18,7 +18,11 @@
 #include <set>
 
 #include "dg/Component.h"
+#include "dg/Data.h"
+#include "dg/Graph.h"
 #include "dg/Scene.h"
+#include "dg/StockShapes.h"
+#include "events/Undo.h"
 #include "script/builtins/geometry/GeometryArgs.h"
 
 namespace hostsim::mel {
@@ -233,6 +237,7 @@ void polyColorSet(CommandCall& call) {
         return;
     }
     if (!call.has("colorSet")) throw MelError(cmd + ": give -colorSet NAME.");
+    MObject before = dg::cloneData(dg::shapeGeometry(shape, false));
     std::string name = call.flag("colorSet").at(0).toString();
     MStatus st;
     if (call.has("create")) {
@@ -250,6 +255,18 @@ void polyColorSet(CommandCall& call) {
         throw MelError(cmd + ": give -create, -delete or -currentColorSet with -colorSet.");
     }
     call.result = Value::ofString(name);
+    // Undo puts the shape's geometry (and so its colour sets) back as it was.
+    MObject after = dg::cloneData(dg::shapeGeometry(shape, false));
+    std::string path = dg::fullPathName(shape);
+    auto put = [path](const MObject& data) {
+        dg::NodeImpl* s = dg::findNode(path);
+        if (const dg::ShapeAttrs* sa = dg::shapeAttrs(s))
+            dg::setData(dg::makePlug(s, dg::pathOfAttr(sa->out)), dg::cloneData(data));
+    };
+    if (events::undoRecording())
+        events::recordUndo(
+            call.text.empty() ? call.name : call.text, [put, before] { put(before); },
+            [put, after] { put(after); });
 }
 
 const bool registered = [] {

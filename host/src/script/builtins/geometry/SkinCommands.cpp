@@ -16,6 +16,7 @@
 
 #include "dg/Graph.h"
 #include "dg/Scene.h"
+#include "events/Undo.h"
 #include "geometry/DeformerWiring.h"
 #include "geometry/HostSkinCluster.h"
 #include "script/builtins/geometry/GeometryArgs.h"
@@ -46,11 +47,14 @@ void skinCluster(CommandCall& call) {
     dg::NodePtr node =
         dg::createNode("skinCluster", name.empty() ? "skinCluster#" : name, nullptr, &st, &error);
     if (!node) throw MelError("skinCluster: " + error);
-    if (!skin::bind(node.get(), influences, shape, dropoff, &error)) {
+    geometry::WiringRecord record;
+    if (!skin::bind(node.get(), influences, shape, dropoff, &error, &record)) {
         dg::deleteNode(node.get());
         throw MelError("skinCluster: " + error);
     }
     call.result = Value::ofStringArray({node->name});
+    std::string made = node->name;
+    recordUndoable(call, skinCluster, [made, record] { geometry::unwireDeformer(made, record); });
 }
 
 // The points the arguments after the cluster name select on the cluster's geometry (all when none).
@@ -148,6 +152,7 @@ void skinPercent(CommandCall& call) {
     std::vector<int> points = selectedPoints(cmd, call, cluster);
     std::vector<bool> locked(infl.size());
     for (size_t j = 0; j < infl.size(); ++j) locked[j] = skin::isLocked(infl[j].node);
+    std::vector<std::vector<double>> before, after;
     for (int p : points) {
         std::vector<double> old = skin::weightsOf(cluster, infl, p), w = old;
         std::vector<bool> targets(infl.size(), false);
@@ -161,7 +166,22 @@ void skinPercent(CommandCall& call) {
             skin::normalizeKeepingLocked(w, targets, locked);
         if (!skin::writeWeights(cluster, infl, p, w, old))
             throw MelError(cmd + ": cannot write the weights of '" + clusterName + "'.");
+        before.push_back(old);
+        after.push_back(w);
     }
+    std::string name = cluster->name;
+    auto put = [name, points](const std::vector<std::vector<double>>& rows,
+                              const std::vector<std::vector<double>>& from) {
+        dg::NodeImpl* c = dg::findNode(name);
+        if (!skin::isSkinCluster(c)) return;
+        auto infl = skin::influences(c);
+        for (size_t i = 0; i < points.size(); ++i)
+            if (rows[i].size() == infl.size()) skin::writeWeights(c, infl, points[i], rows[i], from[i]);
+    };
+    if (events::undoRecording())
+        events::recordUndo(
+            call.text.empty() ? call.name : call.text, [put, before, after] { put(before, after); },
+            [put, before, after] { put(after, before); });
 }
 
 const bool registered = [] {

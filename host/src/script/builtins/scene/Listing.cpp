@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <unordered_set>
 
 #include "dg/Component.h"
 #include "dg/Selection.h"
@@ -31,12 +32,22 @@ bool anyType(const dg::NodeImpl* n, const std::vector<std::string>& types) {
     return false;
 }
 
+// A list of names without repeats; the set keeps long flattened component lists linear.
+struct UniqueNames {
+    std::vector<std::string> items;
+    std::unordered_set<std::string> seen;
+};
+
+void addUnique(UniqueNames& out, const std::string& s) {
+    if (out.seen.insert(s).second) out.items.push_back(s);
+}
+
 void addUnique(std::vector<std::string>& out, const std::string& s) {
     if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
 }
 
 void listItems(const MSelectionList& list, const std::string& prefix, bool flatten, bool longNames,
-               const std::vector<std::string>& types, std::vector<std::string>& out) {
+               const std::vector<std::string>& types, UniqueNames& out) {
     for (unsigned i = 0; i < list.length(); ++i) {
         const MSelectionList::Item& item = list.items()[i];
         dg::NodeImpl* n = dg::nodeOf(item.node);
@@ -65,9 +76,10 @@ void listItems(const MSelectionList& list, const std::string& prefix, bool flatt
 void lsCmd(CommandCall& call) {
     std::vector<std::string> types = typesOf(call);
     bool longNames = call.has("long"), flatten = call.has("flatten");
-    std::vector<std::string> out;
+    UniqueNames unique;
+    std::vector<std::string>& out = unique.items;
     if (call.has("selection")) {
-        listItems(dg::activeSelection(), "", flatten, longNames, types, out);
+        listItems(dg::activeSelection(), "", flatten, longNames, types, unique);
     } else if (call.args.empty()) {
         for (const auto& n : dg::scene().nodes)
             if (anyType(n.get(), types)) out.push_back(nodeName(n.get(), longNames));
@@ -77,13 +89,13 @@ void lsCmd(CommandCall& call) {
             size_t dot = name.find('.');
             if (dot == std::string::npos) {
                 for (dg::NodeImpl* n : dg::matchNodes(name))
-                    if (anyType(n, types)) addUnique(out, nodeName(n, longNames));
+                    if (anyType(n, types)) addUnique(unique, nodeName(n, longNames));
                 continue;
             }
             // A name that matches nothing lists nothing, as the host's ls does.
             MSelectionList list;
             if (!list.add(MString(name.c_str()))) continue;
-            listItems(list, name.substr(0, dot), flatten, longNames, types, out);
+            listItems(list, name.substr(0, dot), flatten, longNames, types, unique);
         }
     }
     if (call.has("showType")) {
