@@ -265,8 +265,11 @@ void kvSpreadSheet::rebuildTable() {
         return;
     }
     MPlug userWeightList(cluster, kvSkinCluster::userWeightList);
-    unsigned count = MPlug(cluster, kvSkinCluster::influences).numElements();
-    for (unsigned i = 0; i < count; ++i) {
+    // The influences that exist, by logical index: after one is removed the others keep their indices.
+    MPlug influencesPlug(cluster, kvSkinCluster::influences);
+    unsigned count = influencesPlug.numElements();
+    for (unsigned k = 0; k < count; ++k) {
+        unsigned i = influencesPlug.elementByPhysicalIndex(k).logicalIndex();
         int influence = static_cast<int>(i);
         if (!shownInfluences.empty() && shownInfluences.count(influence) == 0) continue;
         if (hideZero) {

@@ -343,6 +343,14 @@ TEST_F(SpreadSheetTest, TwoMeshesWithTheirOwnDeformersShareTheFirstOnesColumns) 
                                             "setAttr skin1.userWeightList[6].userWeights[0] 0.5"}));
 }
 
+TEST_F(SpreadSheetTest, AfterAnInfluenceIsRemovedTheOthersKeepTheirColumns) {
+    ASSERT_TRUE(run("removeMultiInstance -b true skin1.influences[1]"));
+    makeTable("grid.vtx[0]");
+    EXPECT_EQ(tableTexts("sheet").columnLabels, (Texts{"kv_null_influence", "lower", "Total"}));
+    EXPECT_EQ(row(2).at(1), "0.200");
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(SpreadSheetTest, AnInfluenceWithoutANodeHasAnEmptyColumn) {
     ASSERT_TRUE(run("setAttr skin1.influences[3].influenceType 1"));
     makeTable("grid.vtx[0]");
