@@ -27,6 +27,7 @@
 #include "skin/kvCopyWeights.h"
 #include "skin/kvMirrorWeights.h"
 #include "skin/kvSkinCluster.h"
+#include "skin/kvSpreadSheetCommand.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ const RegistrationStep registrationSteps[] = {
     {"kvPruneDumbWeights", StepKind::Command, &kvPruneDumbWeights::creator},
     {"kvMirrorWeights", StepKind::Command, &kvMirrorWeights::creator},
     {"kvCopyWeights", StepKind::Command, &kvCopyWeights::creator},
+    {"kvSpreadsheet", StepKind::ControlCommand, &kvSpreadSheetCommand::creator},
     {"kvAddSelectionExclusion", StepKind::Command, &kvAddSelectionExclusion::creator},
     {"kvEditSelectionExclusionObjects", StepKind::Command, &kvEditSelectionExclusionObjects::creator},
     {"kvClearSelectionExclusion", StepKind::Command, &kvClearSelectionExclusion::creator},
@@ -98,6 +100,7 @@ const DeregistrationStep deregistrationSteps[] = {
     {"kvCopyWeights", StepKind::Command},
     {"kvRelativeBlend", StepKind::DeformerNode, &kvRelativeBlend::id},
     {"kvSkinCluster", StepKind::DeformerNode, &kvSkinCluster::id},
+    {"kvSpreadsheet", StepKind::ControlCommand},
     {"kvAddSelectionExclusion", StepKind::Command},
     {"kvEditSelectionExclusionObjects", StepKind::Command},
     {"kvClearSelectionExclusion", StepKind::Command},
