@@ -1,17 +1,14 @@
 // The control's own history of resting positions: recording at rest, special undo and redo, and the
 // translation that setAttr or autoKeyframe give the three channels.
 //
-// The real host sets a transform's translate channels through the base transform's set path, which
-// runs the translation limits (and so stores the constrained value) before the attribute message; the
-// stand-in stores the value as given. `hostSets` and `hostSetsChannel` drive the node the real host's
-// way, through the base's translateTo.
+// `hostSets` moves the control as a tool does, through the base's translateTo; `hostUndo` and `hostRedo`
+// stand for a host that restores a value and then sends the event. The channel edits and the walks
+// through undo and redo at the end go through the host's own set path: setAttr, undo and redo texts.
 #include <hostsim/Events.h>
-#include <maya/MNodeMessage.h>
 
 #include <cmath>
 
 #include "RigTestSupport.h"
-#include "dg/Notify.h"
 #include "events/Messages.h"
 
 namespace {
@@ -52,18 +49,17 @@ protected:
     }
 
     void hostSets(const MVector& raw) { c_->translateTo(raw); }
+    // A user's setAttr of one channel: the host runs the limits, then sends the attribute message.
     void hostSetsChannel(int axis, double value) {
-        static const char* const names[] = {"translateX", "translateY", "translateZ"};
         static const char* const shortNames[] = {"tx", "ty", "tz"};
-        hostsim::events::sendCommandMessage(std::string("setAttr c.") + shortNames[axis] + " " +
-                                            std::to_string(static_cast<int>(value)));
-        MVector raw = channels();
-        raw[axis] = value;
-        c_->translateTo(raw);
-        MObject node = nodeNamed("c");
-        MFnDependencyNode fn(node);
-        hostsim::dg::notifyAttributeChanged(node, MNodeMessage::kAttributeSet, fn.findPlug(names[axis]),
-                                            MPlug());
+        user(std::string("setAttr c.") + shortNames[axis] + " " + std::to_string(static_cast<int>(value)));
+    }
+    void user(const std::string& text) {
+        hostsim::mel::RunOptions options;
+        options.undo = true;
+        options.display = true;
+        options.origin = hostsim::mel::Origin::User;
+        EXPECT_TRUE(hostsim::mel::runText(text, options).ok) << text;
     }
     // The host restores a value, then sends the event.
     void hostUndo(const MVector& restored) {
@@ -296,6 +292,45 @@ TEST_F(TranslateCommandTest, AnIdleMomentBetweenTheChannelsForgetsTheEarlierOnes
     hostsim::events::sendCommandMessage("autoKeyframe -e");
     rest();
     expectVector(channels(), before);
+}
+
+// The host's own set path: what setAttr stores, and the host's undo and redo of those sets.
+TEST_F(PositionHistoryTest, ASetAttrOfTheTranslationIsStoredProjected) {
+    user("setAttr c.translate 3 4 0");
+    expectVector(channels(), MVector(0.6, 0.8, 0));
+    expectVector(matrixTranslation(), MVector(0.6, 0.8, 0));
+    user("setAttr c.tz 2.4");
+    expectVector(channels(), MVector(0.6, 0.8, 2.4) / 2.6);
+    expectVector(matrixTranslation(), MVector(0.6, 0.8, 2.4) / 2.6);
+}
+
+TEST_F(PositionHistoryTest, TheHostsUndoAndRedoOfSetAttrsWalkThroughTheRestingPositions) {
+    rest();
+    user("setAttr c.translate 3 4 0");
+    rest();
+    user("setAttr c.translate 0 0 -2");
+    rest();
+    const MVector walk[] = {MVector(0.6, 0.8, 0), MVector(0, 0, 1), MVector(0.6, 0.8, 0), MVector(0, 0, -1)};
+    const char* const texts[] = {"undo", "undo", "redo", "redo"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(texts[i]);
+        user(texts[i]);
+        expectVector(channels(), walk[i]);
+        expectVector(matrixTranslation(), walk[i]);
+        rest();
+    }
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(PositionHistoryTest, AfterADragTheHostsUndoGoesToTheNewestRecordNotToTheValueItRestores) {
+    rest();
+    user("setAttr c.translate 3 4 0");
+    rest();
+    for (int i = 1; i <= 6; ++i) user("setAttr c.translate 0 " + std::to_string(i) + " 1");
+    user("undo");  // the host restores the fifth position of the drag
+    EXPECT_TRUE(warnings().empty());
+    expectVector(channels(), MVector(0.6, 0.8, 0));
+    expectVector(matrixTranslation(), MVector(0.6, 0.8, 0));
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ public:
     // The host owns the object returned; called once per node, at creation.
     virtual MPxTransformationMatrix* createTransformationMatrix();
     MStatus compute(const MPlug& plug, MDataBlock& dataBlock) override;
-    // Called for values set on attributes passed to mustCallValidateAndSet (not for values arriving
-    // through connections). The base stores the value and dirties the matrix outputs.
+    // Called for values set on the transform's translate, rotate and scale (and their children),
+    // rotateOrder and attributes passed to mustCallValidateAndSet; not for values arriving through
+    // connections. For a channel the base runs checkAndSetTranslation, checkAndSetRotation or
+    // checkAndSetScale with the triple the value gives; otherwise it stores the value. Either way it
+    // dirties the matrix outputs.
     virtual MStatus validateAndSetValue(const MPlug& plug, const MDataHandle& handle,
                                         const MDGContext& context);
     virtual MVector applyTranslationLimits(const MVector& unclampedT, MDataBlock& block,

@@ -464,9 +464,13 @@ bool lockedBelow(const AttrImpl& attr, const Slot& value, const Slot& current, b
     return false;
 }
 
+// Attributes passed to mustCallValidateAndSet, and a transform's own channels.
 bool mustValidate(NodeImpl* node, const Path& path) {
+    const bool transform = node->type->desc.kind == NodeKind::Transform;
     for (const auto& e : path)
-        if (node->type->validateAndSet.count(e.attr.get())) return true;
+        if (node->type->validateAndSet.count(e.attr.get()) ||
+            (transform && isTransformChannelAttr(e.attr.get())))
+            return true;
     return false;
 }
 

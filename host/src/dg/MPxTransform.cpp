@@ -48,14 +48,67 @@ MStatus MPxTransform::compute(const MPlug& plug, MDataBlock& block) {
     return MS::kSuccess;
 }
 
+namespace {
+
+// Which channel triple an attribute belongs to: -1 for none, else the child's axis (0..2) or 3 for
+// the triple itself.
+int tripleAxis(const AttrImpl* a, const MObject& triple, const MObject& x, const MObject& y,
+               const MObject& z) {
+    if (a == attrOf(triple)) return 3;
+    if (a == attrOf(x)) return 0;
+    if (a == attrOf(y)) return 1;
+    if (a == attrOf(z)) return 2;
+    return -1;
+}
+
+// The triple after the value set at `axis` (3: the whole triple, of which a value may give only some
+// children) is laid over the current one.
+MVector combined(MVector current, int axis, const AttrImpl& attr, const Slot& value) {
+    if (axis < 3) {
+        if (!value.nums.empty()) current[axis] = value.nums[0];
+        return current;
+    }
+    for (unsigned i = 0; i < 3; ++i) {
+        if (i < value.nums.size()) {
+            current[i] = value.nums[i];
+        } else if (i < attr.children.size()) {
+            SlotPtr c = findChildSlot(value, *attr.children[i]);
+            if (c && !c->nums.empty()) current[i] = c->nums[0];
+        }
+    }
+    return current;
+}
+
+}  // namespace
+
 MStatus MPxTransform::validateAndSetValue(const MPlug& plug, const MDataHandle& handle, const MDGContext&) {
     const PlugImpl* p = plugOf(plug);
     NodeImpl* node = hostNode();
     if (!p || !node || p->node.get() != node || !handle.impl() || !handle.impl()->slot)
         return MS::kInvalidParameter;
+    const AttrImpl* a = p->path.back().attr.get();
+    const Slot& value = *handle.impl()->slot;
+    MDataBlock block(node);
+    // A channel runs the limits of its triple (the other two channels as they are) before it is stored.
+    if (int axis = tripleAxis(a, translate, translateX, translateY, translateZ); axis >= 0) {
+        MVector t = combined(block.inputValue(translate).asVector(), axis, *attrOf(translate), value);
+        return checkAndSetTranslation(block, MPlug(thisMObject(), translate), t);
+    }
+    if (int axis = tripleAxis(a, rotate, rotateX, rotateY, rotateZ); axis >= 0) {
+        MVector r = combined(block.inputValue(rotate).asVector(), axis, *attrOf(rotate), value);
+        int order = block.inputValue(rotateOrder).asShort();
+        if (order < 0 || order > 5) order = 0;
+        return checkAndSetRotation(
+            block, MPlug(thisMObject(), rotate),
+            MEulerRotation(r.x, r.y, r.z, static_cast<MEulerRotation::RotationOrder>(order)));
+    }
+    if (int axis = tripleAxis(a, scale, scaleX, scaleY, scaleZ); axis >= 0) {
+        MVector sc = combined(block.inputValue(scale).asVector(), axis, *attrOf(scale), value);
+        return checkAndSetScale(block, MPlug(thisMObject(), scale), sc);
+    }
     SlotPtr dst = ensureSlot(node, p->path);
     if (!dst) return MS::kInvalidParameter;
-    copySlot(*p->path.back().attr, *handle.impl()->slot, *p->path.back().attr, *dst, isArrayLevel(p->path));
+    copySlot(*a, value, *a, *dst, isArrayLevel(p->path));
     return dirtyMatrix();
 }
 

@@ -212,6 +212,16 @@ bool isDagMatrixAttr(const AttrImpl* a) {
     return false;
 }
 
+bool isTransformChannelAttr(const AttrImpl* a) {
+    for (const MObject* o :
+         {&MPxTransform::translate, &MPxTransform::translateX, &MPxTransform::translateY,
+          &MPxTransform::translateZ, &MPxTransform::rotate, &MPxTransform::rotateX, &MPxTransform::rotateY,
+          &MPxTransform::rotateZ, &MPxTransform::scale, &MPxTransform::scaleX, &MPxTransform::scaleY,
+          &MPxTransform::scaleZ, &MPxTransform::rotateOrder})
+        if (attrOf(*o) == a) return true;
+    return false;
+}
+
 void writeDagMatrices(NodeImpl* node, const MMatrix& local) {
     MMatrix parent;
     {

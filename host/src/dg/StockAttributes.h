@@ -28,5 +28,8 @@ AttrPtr asOutput(AttrPtr attr);
 // Writes a DAG node's matrix outputs from its local matrix and its parent matrix, and marks them clean.
 void writeDagMatrices(NodeImpl* node, const MMatrix& local);
 bool isDagMatrixAttr(const AttrImpl* attr);
+// translate, rotate, scale (and their X/Y/Z children) and rotateOrder: the channels whose sets on a
+// plug-in transform go through its validateAndSetValue.
+bool isTransformChannelAttr(const AttrImpl* attr);
 
 }  // namespace hostsim::dg

@@ -126,6 +126,7 @@ MVector LimitedTransform::applyTranslationLimits(const MVector& t, MDataBlock& b
 MStatus LimitedTransform::validateAndSetValue(const MPlug& plug, const MDataHandle& handle,
                                               const MDGContext& ctx) {
     ++validateCalls;
+    validatedPlug = plug.name().asChar();
     return MPxTransform::validateAndSetValue(plug, handle, ctx);
 }
 

@@ -76,6 +76,7 @@ public:
     MStatus validateAndSetValue(const MPlug& plug, const MDataHandle& handle, const MDGContext& ctx) override;
     int limitCalls = 0;
     int validateCalls = 0;
+    std::string validatedPlug;  // the plug of the last validateAndSetValue
 };
 
 // Plain points as geometry data of mesh type.
