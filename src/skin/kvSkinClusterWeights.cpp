@@ -57,6 +57,10 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
     if (hasDeformed && (!inOwnWrite || undoing)) {
         editedThisCommand[static_cast<int32_t>(vertex)].insert(static_cast<int32_t>(influence));
         armCommandCallback();
+    } else if (undoing) {
+        // An undo before the first pass still needs its restore at the next command: otherwise the flag
+        // would outlive it and turn a later ordinary edit into a restore that reverts it.
+        armCommandCallback();
     }
 
     growWeightTables(vertex);

@@ -96,6 +96,35 @@ TEST_F(SkinUndoTest, WithOneSnapshotTheWarningAppearsAndTheStackKeepsIt) {
     EXPECT_EQ(stored(4, 1), loadedWeight(4, 1));
 }
 
+TEST_F(SkinUndoTest, AnUndoBeforeTheFirstPassDoesNotRevertLaterEdits) {
+    hostsim::Session::setState(hostsim::HostState::Interactive);
+    setType(0, 3);
+    setType(1, 4);
+    setType(2, 4);
+    for (unsigned v = 0; v < kPoints.size(); ++v)
+        for (unsigned i = 0; i < 3; ++i) setWeight(v, i, loadedWeight(v, i));
+    hostsim::idle::flush();
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[1].userWeights[2] 0.9"));
+    hostsim::idle::flush();
+    ASSERT_TRUE(user("undo"));
+    ASSERT_TRUE(user("getAttr skin1.evaluate"));
+    expectLoadedWeights();
+    EXPECT_EQ(skin->undoStackSize(), 1u);
+
+    // Later edits are ordinary ones: snapshotted, and normalised once the node deforms.
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[3].userWeights[0] 0.9"));
+    hostsim::idle::flush();
+    EXPECT_EQ(skin->undoStackSize(), 2u);
+    setInput(kPoints);
+    output();
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[5].userWeights[0] 0.9"));
+    ASSERT_TRUE(user("getAttr skin1.evaluate"));
+    EXPECT_EQ(stored(3, 0), 0.9);
+    EXPECT_EQ(stored(5, 0), 0.9);
+    EXPECT_NEAR(stored(5, 1) + stored(5, 2), 0.1, 1e-12);
+    EXPECT_TRUE(warnings().empty());
+}
+
 TEST_F(SkinUndoTest, InBatchNoIdleCallbackIsArmedAndNoSnapshotTaken) {
     hostsim::Session::setState(hostsim::HostState::Batch);
     setWeight(0, 0, 0.5);
