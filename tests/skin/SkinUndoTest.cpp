@@ -167,4 +167,15 @@ TEST_F(SkinUndoTest, DeletingTheNodeRemovesItsCallbacks) {
     EXPECT_TRUE(user("getAttr skin1.nw") == false);
 }
 
+TEST_F(SkinUndoTest, DeletingTheNodeWithItsCommandCallbackArmedRemovesIt) {
+    load();
+    setWeight(4, 1, 0.7);  // set through a plug: no command message runs the callback before the delete
+    EXPECT_EQ(hostsim::events::callbackCount("command"), 1u);
+    EXPECT_EQ(hostsim::events::callbackCount("idle"), 1u);
+    ASSERT_TRUE(hostsim::scene::deleteNode(skinObject));
+    skinObject = MObject();
+    skin = nullptr;
+    EXPECT_EQ(hostsim::events::callbackCount(""), 0u);
+}
+
 }  // namespace
