@@ -4,6 +4,7 @@
 #include <hostsim/Idle.h>
 #include <hostsim/Script.h>
 #include <hostsim/Session.h>
+#include <maya/MFnDoubleArrayData.h>
 
 #include "SkinTestSupport.h"
 
@@ -123,6 +124,25 @@ TEST_F(SkinUndoTest, AnUndoBeforeTheFirstPassDoesNotRevertLaterEdits) {
     EXPECT_EQ(stored(5, 0), 0.9);
     EXPECT_NEAR(stored(5, 1) + stored(5, 2), 0.1, 1e-12);
     EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(SkinUndoTest, AStrokeWhileAnUndoAwaitsItsRestoreIsNotNormalised) {
+    load();
+    hostsim::scene::createNode("transform", "nullInfluence");
+    connect("nullInfluence.message", "skin1.influences[0].otherData");
+    connect("nullInfluence.message", "skin1.paintTrans");
+    hostsim::idle::flush();
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[4].userWeights[1] 0.7"));
+    ASSERT_TRUE(user("undo"));
+
+    MDoubleArray stroke;
+    stroke.append(loadedWeight(0, 0));
+    stroke.append(0.9);
+    MFnDoubleArrayData strokeData;
+    ASSERT_TRUE(plug("skin1.paintWeights").setValue(strokeData.create(stroke)));
+    EXPECT_EQ(stored(1, 0), 0.9);
+    EXPECT_EQ(stored(1, 1), loadedWeight(1, 1));
+    EXPECT_EQ(stored(1, 2), loadedWeight(1, 2));
 }
 
 TEST_F(SkinUndoTest, InBatchNoIdleCallbackIsArmedAndNoSnapshotTaken) {

@@ -175,6 +175,25 @@ TEST_F(SkinWeightsTest, APaintStrokeChangesOnlyTheVerticesItPaints) {
     EXPECT_EQ(skin->editedThisCommandMap().count(2), 0u);
 }
 
+TEST_F(SkinWeightsTest, AStrokeRepaintingTheStoredWeightLeavesTheVertexAlone) {
+    hostsim::scene::createNode("transform", "nullInfluence");
+    setType(0, 3);
+    setType(1, 4);
+    setWeight(0, 0, 0.2);  // a vertex that does not sum to 1
+    setWeight(0, 1, 0.3);
+    setInput(kPoints);
+    output();
+    connect("nullInfluence.message", "skin1.influences[0].otherData");
+    connect("nullInfluence.message", "skin1.paintTrans");  // the cache holds 0.2 in single precision
+
+    MDoubleArray stroke;
+    stroke.append(0.2);  // differs from the cache, not from the stored weight
+    MFnDoubleArrayData strokeData;
+    ASSERT_TRUE(plug("skin1.paintWeights").setValue(strokeData.create(stroke)));
+    EXPECT_EQ(storedWeight(0, 0), 0.2);
+    EXPECT_EQ(storedWeight(0, 1), 0.3);
+}
+
 TEST_F(SkinWeightsTest, WeightsOpenedFromAFileAreTheSceneOwnAndNotNormalised) {
     setType(0, 3);
     setType(1, 4);
