@@ -13,17 +13,21 @@
 
 namespace {
 
-// The values of a weight array's existing elements into `values` by logical index, for indices below
-// its length. One walk over the elements instead of one search per influence.
-void readElementValues(const MPlug& arrayPlug, MDoubleArray& values) {
+// The values of a weight array's existing elements into `values` by logical index: one walk over the
+// elements instead of one search per influence. An index at or past the end lengthens `values` with
+// zeros when `grow` is set and is skipped otherwise.
+void readElementValues(const MPlug& arrayPlug, MDoubleArray& values, bool grow) {
     for (unsigned p = 0; p < arrayPlug.numElements(); ++p) {
         MStatus status;
         MPlug e = arrayPlug.elementByPhysicalIndex(p, &status);
         if (!status) continue;
         unsigned i = e.logicalIndex();
-        if (i >= values.length()) continue;
+        if (i >= values.length()) {
+            if (!grow) continue;
+            values.setLength(i + 1);
+        }
         double value = 0.0;
-        if (e.getValue(value)) values[i] = value;
+        values[i] = e.getValue(value) ? value : 0.0;
     }
 }
 
@@ -56,6 +60,10 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
     // Values loaded before the first pass are the scene's own, not edits to normalise.
     if (hasDeformed && (!inOwnWrite || undoing)) {
         editedThisCommand[static_cast<int32_t>(vertex)].insert(static_cast<int32_t>(influence));
+        armCommandCallback();
+    } else if (undoing) {
+        // An undo before the first pass still needs its restore at the next command: otherwise the flag
+        // would outlive it and turn a later ordinary edit into a restore that reverts it.
         armCommandCallback();
     }
 
@@ -140,7 +148,7 @@ void kvSkinCluster::normalizeEditedVertices() {
         if (v < 0) continue;
         MPlug weightsPlug = list.elementByLogicalIndex(static_cast<unsigned>(v)).child(userWeights);
         MDoubleArray now(n, 0.0);
-        readElementValues(weightsPlug, now);
+        readElementValues(weightsPlug, now, false);
         MDoubleArray before = now;
         normalizeVertexWeights(v, now, influencesEdited, holds);
         writeChangedWeights(weightsPlug, now, before);
@@ -221,14 +229,7 @@ void kvSkinCluster::setUserInfluenceWeights(uint32_t k, const MDoubleArray& pain
         if (isNearlyEqual(current, painted[i])) continue;
 
         MDoubleArray now(n, 0.0);
-        for (unsigned p = 0; p < weightsPlug.numElements(); ++p) {
-            MPlug e = weightsPlug.elementByPhysicalIndex(p);
-            unsigned index = e.logicalIndex();
-            if (index >= now.length()) now.setLength(index + 1);
-            double value = 0.0;
-            e.getValue(value);
-            now[index] = value;
-        }
+        readElementValues(weightsPlug, now, true);
         MDoubleArray before = now;
         now[k] = painted[i];
         if (!undoing && normalizeWeightsValue)
@@ -265,13 +266,6 @@ void kvSkinCluster::getVertexWeights(MObject skinNode, uint32_t vertex, MDoubleA
     MPlug element;
     if (!findElementByLogicalIndex(MPlug(skinNode, userWeightList), vertex, element)) return;
     MPlug weightsPlug = element.child(userWeights);
-    weightsOut.setLength(weightsPlug.numElements());
-    for (unsigned p = 0; p < weightsPlug.numElements(); ++p) {
-        MPlug e = weightsPlug.elementByPhysicalIndex(p);
-        unsigned i = e.logicalIndex();
-        if (i >= weightsOut.length()) weightsOut.setLength(i + 1);
-        double value = 0.0;
-        e.getValue(value);
-        weightsOut[i] = value;
-    }
+    weightsOut = MDoubleArray(weightsPlug.numElements(), 0.0);
+    readElementValues(weightsPlug, weightsOut, true);
 }

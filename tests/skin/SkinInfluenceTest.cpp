@@ -198,6 +198,23 @@ TEST_F(SkinTest, AWeightEditRecomputesThatVertexOnly) {
     expectNear(out[0], MPoint(0, 3, 0), "vertex 0");
 }
 
+TEST_F(SkinTest, AMovedIncomingVertexIsRecomputedFromItsNewPosition) {
+    setType(0, 3);
+    curveInfluence(1, MPoint(0, 0, 0), MPoint(4, 0, 0), 5);
+    std::vector<MPoint> points = {MPoint(0, 1, 0), MPoint(1, 1, 0), MPoint(2, 1, 0)};
+    for (unsigned v = 0; v < 3; ++v) setWeight(v, 1, 1.0);
+    setInput(points);
+    setData(influencePlug(1, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
+    output();
+    points[1] = MPoint(1, 1, 5);  // moved upstream, along the curve's unchanged binding
+    setInput(points);
+    std::vector<MPoint> out = output();
+    EXPECT_EQ(skin->lastPassCounts().displacementsRecomputed, 1u);
+    EXPECT_EQ(skin->lastPassCounts().displacementsReused, 2u);
+    expectNear(out[1], MPoint(1, 3, 5), "moved vertex");
+    expectNear(out[2], MPoint(2, 3, 0), "vertex 2");
+}
+
 TEST_F(SkinTest, ASurfaceMovesAVertexThroughItsFourNearestSamples) {
     setType(0, 3);
     setType(1, 2);

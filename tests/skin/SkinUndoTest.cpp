@@ -4,6 +4,7 @@
 #include <hostsim/Idle.h>
 #include <hostsim/Script.h>
 #include <hostsim/Session.h>
+#include <maya/MFnDoubleArrayData.h>
 
 #include "SkinTestSupport.h"
 
@@ -96,6 +97,54 @@ TEST_F(SkinUndoTest, WithOneSnapshotTheWarningAppearsAndTheStackKeepsIt) {
     EXPECT_EQ(stored(4, 1), loadedWeight(4, 1));
 }
 
+TEST_F(SkinUndoTest, AnUndoBeforeTheFirstPassDoesNotRevertLaterEdits) {
+    hostsim::Session::setState(hostsim::HostState::Interactive);
+    setType(0, 3);
+    setType(1, 4);
+    setType(2, 4);
+    for (unsigned v = 0; v < kPoints.size(); ++v)
+        for (unsigned i = 0; i < 3; ++i) setWeight(v, i, loadedWeight(v, i));
+    hostsim::idle::flush();
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[1].userWeights[2] 0.9"));
+    hostsim::idle::flush();
+    ASSERT_TRUE(user("undo"));
+    ASSERT_TRUE(user("getAttr skin1.evaluate"));
+    expectLoadedWeights();
+    EXPECT_EQ(skin->undoStackSize(), 1u);
+
+    // Later edits are ordinary ones: snapshotted, and normalised once the node deforms.
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[3].userWeights[0] 0.9"));
+    hostsim::idle::flush();
+    EXPECT_EQ(skin->undoStackSize(), 2u);
+    setInput(kPoints);
+    output();
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[5].userWeights[0] 0.9"));
+    ASSERT_TRUE(user("getAttr skin1.evaluate"));
+    EXPECT_EQ(stored(3, 0), 0.9);
+    EXPECT_EQ(stored(5, 0), 0.9);
+    EXPECT_NEAR(stored(5, 1) + stored(5, 2), 0.1, 1e-12);
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(SkinUndoTest, AStrokeWhileAnUndoAwaitsItsRestoreIsNotNormalised) {
+    load();
+    hostsim::scene::createNode("transform", "nullInfluence");
+    connect("nullInfluence.message", "skin1.influences[0].otherData");
+    connect("nullInfluence.message", "skin1.paintTrans");
+    hostsim::idle::flush();
+    ASSERT_TRUE(user("setAttr skin1.userWeightList[4].userWeights[1] 0.7"));
+    ASSERT_TRUE(user("undo"));
+
+    MDoubleArray stroke;
+    stroke.append(loadedWeight(0, 0));
+    stroke.append(0.9);
+    MFnDoubleArrayData strokeData;
+    ASSERT_TRUE(plug("skin1.paintWeights").setValue(strokeData.create(stroke)));
+    EXPECT_EQ(stored(1, 0), 0.9);
+    EXPECT_EQ(stored(1, 1), loadedWeight(1, 1));
+    EXPECT_EQ(stored(1, 2), loadedWeight(1, 2));
+}
+
 TEST_F(SkinUndoTest, InBatchNoIdleCallbackIsArmedAndNoSnapshotTaken) {
     hostsim::Session::setState(hostsim::HostState::Batch);
     setWeight(0, 0, 0.5);
@@ -136,6 +185,17 @@ TEST_F(SkinUndoTest, DeletingTheNodeRemovesItsCallbacks) {
     EXPECT_EQ(hostsim::events::callbackCount(""), 0u);
     hostsim::idle::flush();
     EXPECT_TRUE(user("getAttr skin1.nw") == false);
+}
+
+TEST_F(SkinUndoTest, DeletingTheNodeWithItsCommandCallbackArmedRemovesIt) {
+    load();
+    setWeight(4, 1, 0.7);  // set through a plug: no command message runs the callback before the delete
+    EXPECT_EQ(hostsim::events::callbackCount("command"), 1u);
+    EXPECT_EQ(hostsim::events::callbackCount("idle"), 1u);
+    ASSERT_TRUE(hostsim::scene::deleteNode(skinObject));
+    skinObject = MObject();
+    skin = nullptr;
+    EXPECT_EQ(hostsim::events::callbackCount(""), 0u);
 }
 
 }  // namespace

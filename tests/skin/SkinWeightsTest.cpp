@@ -5,7 +5,12 @@
 #include <maya/MFnDagNode.h>
 #include <maya/MFnDoubleArrayData.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "SkinTestSupport.h"
 
@@ -170,15 +175,40 @@ TEST_F(SkinWeightsTest, APaintStrokeChangesOnlyTheVerticesItPaints) {
     EXPECT_EQ(skin->editedThisCommandMap().count(2), 0u);
 }
 
+TEST_F(SkinWeightsTest, AStrokeRepaintingTheStoredWeightLeavesTheVertexAlone) {
+    hostsim::scene::createNode("transform", "nullInfluence");
+    setType(0, 3);
+    setType(1, 4);
+    setWeight(0, 0, 0.2);  // a vertex that does not sum to 1
+    setWeight(0, 1, 0.3);
+    setInput(kPoints);
+    output();
+    connect("nullInfluence.message", "skin1.influences[0].otherData");
+    connect("nullInfluence.message", "skin1.paintTrans");  // the cache holds 0.2 in single precision
+
+    MDoubleArray stroke;
+    stroke.append(0.2);  // differs from the cache, not from the stored weight
+    MFnDoubleArrayData strokeData;
+    ASSERT_TRUE(plug("skin1.paintWeights").setValue(strokeData.create(stroke)));
+    EXPECT_EQ(storedWeight(0, 0), 0.2);
+    EXPECT_EQ(storedWeight(0, 1), 0.3);
+}
+
 TEST_F(SkinWeightsTest, WeightsOpenedFromAFileAreTheSceneOwnAndNotNormalised) {
     setType(0, 3);
     setType(1, 4);
     const double third = 1.0 / 3.0, odd = 0.1 + 0.2;
     setWeight(2, 0, third);
     setWeight(2, 1, odd);
-    ASSERT_TRUE(
-        hostsim::script::runAsUser("file -rename \"/tmp/kvSkinClusterOpened.ma\"; file -save; file -new -f; "
-                                   "file -open \"/tmp/kvSkinClusterOpened.ma\";"));
+    // A file of this run's own: other builds run the same test at the same time.
+    char dir[] = "/tmp/kv_skin_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/opened.ma";
+    const bool opened = hostsim::script::runAsUser(
+        "file -rename \"" + path + "\"; file -save; file -new -f; file -open \"" + path + "\";");
+    std::remove(path.c_str());
+    rmdir(dir);
+    ASSERT_TRUE(opened);
     skinObject = hostsim::scene::findNode("skin1");
     skin = static_cast<kvSkinCluster*>(MFnDependencyNode(skinObject).userNode());
     ASSERT_NE(skin, nullptr);
