@@ -85,6 +85,22 @@ MStatus releaseNodeFromOwner(const MString& typeName, const MTypeId& id) {
     return MStatus::kSuccess;
 }
 
+namespace {
+
+// A node type held already is kept, or taken over from its holder, before `registerType` runs.
+template <typename Register>
+MStatus registerTakingNodeName(bool keepExisting, const MString& typeName, const MTypeId& id,
+                               Register registerType) {
+    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
+    if (!keepExisting) {
+        MStatus status = releaseNodeFromOwner(typeName, id);
+        if (!status) return status;
+    }
+    return registerType();
+}
+
+}  // namespace
+
 MStatus registerCommandSafe(MFnPlugin& plugin, bool keepExisting, const MString& name,
                             MCreatorFunction creator, MCreateSyntaxFunction syntaxCreator) {
     if (keepExisting && isCommandRegistered(name)) return MStatus::kSuccess;
@@ -98,25 +114,19 @@ MStatus registerCommandSafe(MFnPlugin& plugin, bool keepExisting, const MString&
 MStatus registerNodeSafe(MFnPlugin& plugin, bool keepExisting, const MString& typeName, const MTypeId& id,
                          MCreatorFunction creator, MInitializeFunction initialize, MPxNode::Type type,
                          const MString* classification) {
-    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
-    if (!keepExisting) {
-        MStatus status = releaseNodeFromOwner(typeName, id);
-        if (!status) return status;
-    }
-    return plugin.registerNode(typeName, id, creator, initialize, type, classification);
+    return registerTakingNodeName(keepExisting, typeName, id, [&] {
+        return plugin.registerNode(typeName, id, creator, initialize, type, classification);
+    });
 }
 
 MStatus registerTransformSafe(MFnPlugin& plugin, bool keepExisting, const MString& typeName,
                               const MTypeId& id, MCreatorFunction creator, MInitializeFunction initialize,
                               MCreateXformMatrixFunction matrixCreator, const MTypeId& matrixId,
                               const MString* classification) {
-    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
-    if (!keepExisting) {
-        MStatus status = releaseNodeFromOwner(typeName, id);
-        if (!status) return status;
-    }
-    return plugin.registerTransform(typeName, id, creator, initialize, matrixCreator, matrixId,
-                                    classification);
+    return registerTakingNodeName(keepExisting, typeName, id, [&] {
+        return plugin.registerTransform(typeName, id, creator, initialize, matrixCreator, matrixId,
+                                        classification);
+    });
 }
 
 MStatus deregisterCommandSafe(MFnPlugin& plugin, bool onlyOwn, const MString& name) {
