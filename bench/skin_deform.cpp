@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/SkinClusterSupport.h"
 #include "dg/Data.h"
 #include "dg/NodeTypes.h"
 #include "skin/kvSkinCluster.h"
@@ -29,21 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class PointData : public hostsim::dg::GeometryData {
-public:
-    explicit PointData(std::vector<MPoint> points) : points_(std::move(points)) {}
-    MFnData::Type dataType() const override { return MFnData::kMesh; }
-    MFn::Type apiType() const override { return MFn::kMeshData; }
-    std::shared_ptr<hostsim::dg::DataImpl> clone() const override {
-        return std::make_shared<PointData>(points_);
-    }
-    unsigned pointCount() const override { return static_cast<unsigned>(points_.size()); }
-    MPoint point(unsigned i) const override { return points_[i]; }
-    void setPoint(unsigned i, const MPoint& p) override { points_[i] = p; }
-
-private:
-    std::vector<MPoint> points_;
-};
+using kvtest::PointData;
 
 // The baseline: reads and writes every point, nothing else.
 class PassThrough : public MPxDeformerNode {
@@ -59,15 +46,7 @@ public:
 void registerTypes() {
     using hostsim::dg::NodeKind;
     using hostsim::dg::NodeTypeDesc;
-    if (!hostsim::dg::isNodeTypeRegistered("kvSkinCluster")) {
-        NodeTypeDesc d;
-        d.name = "kvSkinCluster";
-        d.id = kvSkinCluster::id;
-        d.creator = &kvSkinCluster::creator;
-        d.initialize = &kvSkinCluster::initialize;
-        d.kind = NodeKind::Deformer;
-        hostsim::dg::registerNodeType(d);
-    }
+    kvtest::registerSkinClusterType();
     if (!hostsim::dg::isNodeTypeRegistered("benchPassThrough")) {
         NodeTypeDesc d;
         d.name = "benchPassThrough";

@@ -12,27 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dg/Data.h"
-#include "dg/NodeTypes.h"
+#include "../tests/support/SkinClusterSupport.h"
 #include "skin/kvSkinCluster.h"
 
 namespace {
-
-class PointData : public hostsim::dg::GeometryData {
-public:
-    explicit PointData(unsigned n) : points_(n) {}
-    MFnData::Type dataType() const override { return MFnData::kMesh; }
-    MFn::Type apiType() const override { return MFn::kMeshData; }
-    std::shared_ptr<hostsim::dg::DataImpl> clone() const override {
-        return std::make_shared<PointData>(*this);
-    }
-    unsigned pointCount() const override { return static_cast<unsigned>(points_.size()); }
-    MPoint point(unsigned i) const override { return points_[i]; }
-    void setPoint(unsigned i, const MPoint& p) override { points_[i] = p; }
-
-private:
-    std::vector<MPoint> points_;
-};
 
 MPlug plug(const std::string& name) { return hostsim::scene::findPlug(name); }
 
@@ -40,15 +23,7 @@ MPlug plug(const std::string& name) { return hostsim::scene::findPlug(name); }
 // without geometry), four weights per vertex loaded as a scene gives them, and one pass run.
 kvSkinCluster* buildSkin(unsigned vertices, unsigned influences) {
     hostsim::Session::reset();
-    if (!hostsim::dg::isNodeTypeRegistered("kvSkinCluster")) {
-        hostsim::dg::NodeTypeDesc desc;
-        desc.name = "kvSkinCluster";
-        desc.id = kvSkinCluster::id;
-        desc.creator = &kvSkinCluster::creator;
-        desc.initialize = &kvSkinCluster::initialize;
-        desc.kind = hostsim::dg::NodeKind::Deformer;
-        hostsim::dg::registerNodeType(desc);
-    }
+    kvtest::registerSkinClusterType();
     MObject node = hostsim::scene::createNode("kvSkinCluster", "skin1");
     auto* skin = static_cast<kvSkinCluster*>(MFnDependencyNode(node).userNode());
     MPlug list = plug("skin1.influences");
@@ -63,7 +38,8 @@ kvSkinCluster* buildSkin(unsigned vertices, unsigned influences) {
         for (unsigned k = 1; k < 4; ++k)
             row.elementByLogicalIndex(1 + (v + k * 7) % (influences - 1)).setValue(0.25);
     }
-    plug("skin1.input[0].inputGeometry").setValue(MObject(std::make_shared<PointData>(vertices)));
+    plug("skin1.input[0].inputGeometry")
+        .setValue(MObject(std::make_shared<kvtest::PointData>(std::vector<MPoint>(vertices))));
     plug("skin1.evaluate").setValue(true);
     MObject out;
     plug("skin1.outputGeometry[0]").getValue(out);

@@ -8,6 +8,7 @@
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
 
+#include "autoweight/PruneTargets.h"
 #include "autoweight/SkinInfluenceQuery.h"
 #include "util/NameUtils.h"
 
@@ -26,13 +27,8 @@ MStatus kvFindPointsToExclude::doIt(const MArgList& args) {
     double unusedDistance = 0.0;
     args.get(2, unusedDistance);
 
-    const MString geometryType = getShapeTypeName(geometryName);
     MString componentWord;
-    if (geometryType == "mesh") {
-        componentWord = ".vtx[";
-    } else if (geometryType == "nurbsSurface") {
-        componentWord = ".cv[";
-    } else {
+    if (!prunableComponentWord(geometryName, componentWord)) {
         MGlobal::displayError(
             "kvFindPointsToExclude failed! Invalid geometry passed into the function - smart weight "
             "pruning only works on polygon and nurbs surfaces.");
@@ -40,23 +36,14 @@ MStatus kvFindPointsToExclude::doIt(const MArgList& args) {
     }
 
     MDagPath geometryPath;
-    MObject geometryNode;
-    if (!getDagPathAndObjectByName(geometryName, geometryPath, geometryNode) ||
-        MDagPath::getAPathTo(geometryNode, geometryPath) != MS::kSuccess) {
+    if (!findDagPath(geometryName, geometryPath)) {
         MGlobal::displayError("kvFindPointsToExclude failed!  Couldn't get an MDagPath for the surface.");
         return MS::kSuccess;
     }
     MItGeometry points(geometryPath);
 
-    // As for the pruning: the cluster's name goes into a MEL text, and only a skinCluster will do.
-    MDagPath skinPath;
-    MObject skinNode;
-    MStatus skinStatus = MS::kFailure;
     MFnSkinCluster skin;
-    if (followsHostNameRules(skinClusterName) &&
-        getDagPathAndObjectByName(skinClusterName, skinPath, skinNode))
-        skinStatus = skin.setObject(skinNode);
-    if (skinStatus != MS::kSuccess) {
+    if (!attachSkinCluster(skinClusterName, skin)) {
         MGlobal::displayError("kvFindPointsToExclude failed!  Couldn't get an MObject for the skinCluster.");
         return MS::kSuccess;
     }
@@ -67,9 +54,7 @@ MStatus kvFindPointsToExclude::doIt(const MArgList& args) {
         const MString type = getShapeTypeName(influenceNames[i]);
         if (type != "nurbsCurve" && type != "nurbsSurface") continue;
         MDagPath influencePath;
-        MObject influenceNode;
-        if (!getDagPathAndObjectByName(influenceNames[i], influencePath, influenceNode) ||
-            MDagPath::getAPathTo(influenceNode, influencePath) != MS::kSuccess) {
+        if (!findDagPath(influenceNames[i], influencePath)) {
             MGlobal::displayError("kvFindPointsToExclude failed!  Couldn't get an MDagPath for a curve.");
             return MS::kSuccess;
         }

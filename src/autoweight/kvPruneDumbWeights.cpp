@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "autoweight/PruneTargets.h"
 #include "autoweight/SkinInfluenceQuery.h"
 #include "util/NameUtils.h"
 
@@ -34,7 +35,6 @@ enum InfluenceKind : int32_t {
 struct Influence {
     InfluenceKind kind = kOtherInfluence;
     MDagPath path;
-    MObject node;
 };
 
 const MString nullInfluenceName("kv_null_influence");
@@ -149,13 +149,8 @@ MStatus kvPruneDumbWeights::doIt(const MArgList& args) {
         return MS::kSuccess;
     }
 
-    const MString geometryType = getShapeTypeName(geometryName);
     MString componentWord;
-    if (geometryType == "mesh") {
-        componentWord = ".vtx[";
-    } else if (geometryType == "nurbsSurface") {
-        componentWord = ".cv[";
-    } else {
+    if (!prunableComponentWord(geometryName, componentWord)) {
         MGlobal::displayError(
             "kvPruneDumbWeights failed! Invalid geometry passed into the function - smart weight pruning "
             "only works on polygon and nurbs surfaces.");
@@ -163,9 +158,7 @@ MStatus kvPruneDumbWeights::doIt(const MArgList& args) {
     }
 
     MDagPath geometryPath;
-    MObject geometryNode;
-    if (!getDagPathAndObjectByName(geometryName, geometryPath, geometryNode) ||
-        MDagPath::getAPathTo(geometryNode, geometryPath) != MS::kSuccess) {
+    if (!findDagPath(geometryName, geometryPath)) {
         MGlobal::displayError("kvPruneDumbWeights failed!  Couldn't get an MDagPath for the mesh.");
         return MS::kSuccess;
     }
@@ -182,16 +175,8 @@ MStatus kvPruneDumbWeights::doIt(const MArgList& args) {
         components.push_back(points.currentItem());
     }
 
-    // The cluster's name goes into MEL texts: one that breaks the host's name rules is refused as a
-    // name that does not resolve. A node that is not a skinCluster cannot be pruned either.
-    MDagPath skinPath;
-    MObject skinNode;
-    MStatus skinStatus = MS::kFailure;
     MFnSkinCluster skin;
-    if (followsHostNameRules(skinClusterName) &&
-        getDagPathAndObjectByName(skinClusterName, skinPath, skinNode))
-        skinStatus = skin.setObject(skinNode);
-    if (skinStatus != MS::kSuccess) {
+    if (!attachSkinCluster(skinClusterName, skin)) {
         MGlobal::displayError("kvPruneDumbWeights failed!  Couldn't get an MObject for the skinCluster.");
         return MS::kSuccess;
     }
@@ -210,8 +195,7 @@ MStatus kvPruneDumbWeights::doIt(const MArgList& args) {
         influences[i].kind = influenceKindOf(getShapeTypeName(influenceNames[i]));
         if (influenceNames[i] == nullInfluenceName) nullIndex = static_cast<int>(i);
         if (influences[i].kind == kOtherInfluence) continue;
-        if (!getDagPathAndObjectByName(influenceNames[i], influences[i].path, influences[i].node) ||
-            MDagPath::getAPathTo(influences[i].node, influences[i].path) != MS::kSuccess) {
+        if (!findDagPath(influenceNames[i], influences[i].path)) {
             MGlobal::displayError("kvPruneDumbWeights failed!  Couldn't get an MDagPath for a curve.");
             return MS::kSuccess;
         }

@@ -258,41 +258,33 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
     const bool needInner = !(isBorderVertexByMel(meshName, right) && isBorderVertexByMel(meshName, left));
     const char* const innerFailure =
         "findLipsDividerTargeted() couldn't trace an adequate contour around the inside of the mouth / eye.";
+    // One side: the contour inside the mouth / eye (when one is needed) from its corner towards the other
+    // corner, then the outer contour away from the other side, stopped at the box's half width (the box's
+    // width along rightAxis on both sides). False when the inner contour could not be traced.
+    auto traceSide = [&](int corner, int otherCorner, const MVector& outward, const MVector& inward,
+                         bool rightSide, VertexList& inner, int& innerStop, VertexList& outer) {
+        if (needInner) {
+            MIntArray vertexState;
+            vertexState.setLength(static_cast<unsigned>(n));
+            innerStop = findLipsDividerTargeted(meshName, mesh, positions, faceSets, edgeNeighbours,
+                                                a.frameAxis, inward, a.upAxis, corner, inner, region,
+                                                a.wedgeApex, a.wedgePoint1, a.wedgePoint2, a.backDistance,
+                                                otherCorner, vertexState, rightSide, nullptr);
+            if (innerStop < 0) return false;
+        }
+        stopPoint = centre + outward * (0.5 * hu);
+        stopDirection = outward;
+        findLipsDivider(meshName, mesh, positions, a.frameAxis, outward, a.upAxis, corner, outer, false,
+                        false, isOnPlaneSide);
+        return true;
+    };
     VertexList rightInner, leftInner, rightOuter, leftOuter;
     int sR = 0, sL = 0;
-    if (needInner) {
-        MIntArray vertexState;
-        vertexState.setLength(static_cast<unsigned>(n));
-        sR = findLipsDividerTargeted(meshName, mesh, positions, faceSets, edgeNeighbours, a.frameAxis,
-                                     a.leftAxis, a.upAxis, right, rightInner, region, a.wedgeApex,
-                                     a.wedgePoint1, a.wedgePoint2, a.backDistance, left, vertexState, true,
-                                     nullptr);
-        if (sR < 0) {
-            warnWithNote(innerFailure);
-            return MS::kSuccess;
-        }
+    if (!traceSide(right, left, a.rightAxis, a.leftAxis, true, rightInner, sR, rightOuter) ||
+        !traceSide(left, right, a.leftAxis, a.rightAxis, false, leftInner, sL, leftOuter)) {
+        warnWithNote(innerFailure);
+        return MS::kSuccess;
     }
-    stopPoint = centre + a.rightAxis * (0.5 * hu);
-    stopDirection = a.rightAxis;
-    findLipsDivider(meshName, mesh, positions, a.frameAxis, a.rightAxis, a.upAxis, right, rightOuter, false,
-                    false, isOnPlaneSide);
-    if (needInner) {
-        MIntArray vertexState;
-        vertexState.setLength(static_cast<unsigned>(n));
-        sL = findLipsDividerTargeted(meshName, mesh, positions, faceSets, edgeNeighbours, a.frameAxis,
-                                     a.rightAxis, a.upAxis, left, leftInner, region, a.wedgeApex,
-                                     a.wedgePoint1, a.wedgePoint2, a.backDistance, right, vertexState, false,
-                                     nullptr);
-        if (sL < 0) {
-            warnWithNote(innerFailure);
-            return MS::kSuccess;
-        }
-    }
-    // The half width is the box's width along rightAxis on both sides.
-    stopPoint = centre + a.leftAxis * (0.5 * hu);
-    stopDirection = a.leftAxis;
-    findLipsDivider(meshName, mesh, positions, a.frameAxis, a.leftAxis, a.upAxis, left, leftOuter, false,
-                    false, isOnPlaneSide);
 
     VertexList first, second;
     joinDividingContours(mesh, faceSets, n, rightInner, sR, leftInner, sL, rightOuter, leftOuter, first,

@@ -32,6 +32,21 @@ MString runOwnerQuery(const char* procHeader, const char* listLine, const char* 
     return result;
 }
 
+// Runs `deregister` on the owner's function set; a refusal is reported, naming the kind of name.
+template <typename Deregister>
+MStatus deregisterFromOwner(const char* kind, const MString& name, const MString& owner,
+                            Deregister deregister) {
+    MObject ownerObject = MFnPlugin::findPlugin(owner);
+    MFnPlugin ownerPlugin(ownerObject);
+    MStatus status = deregister(ownerPlugin);
+    if (!status) {
+        MGlobal::displayError(MString("Cannot reregister ") + kind + " '" + name +
+                              "' because unregistering it from the plugin '" + owner + "' failed.");
+        return status;
+    }
+    return MStatus::kSuccess;
+}
+
 }  // namespace
 
 MString findPluginForCommand(const MString& name) {
@@ -53,15 +68,8 @@ bool isCommandRegistered(const MString& name) { return findPluginForCommand(name
 MStatus releaseCommandFromOwner(const MString& name) {
     const MString owner = findPluginForCommand(name);
     if (owner.length() == 0) return MStatus::kSuccess;
-    MObject ownerObject = MFnPlugin::findPlugin(owner);
-    MFnPlugin ownerPlugin(ownerObject);
-    MStatus status = ownerPlugin.deregisterCommand(name);
-    if (!status) {
-        MGlobal::displayError(MString("Cannot reregister command '") + name +
-                              "' because unregistering it from the plugin '" + owner + "' failed.");
-        return status;
-    }
-    return MStatus::kSuccess;
+    return deregisterFromOwner("command", name, owner,
+                               [&](MFnPlugin& ownerPlugin) { return ownerPlugin.deregisterCommand(name); });
 }
 
 MStatus releaseNodeFromOwner(const MString& typeName, const MTypeId& id) {
@@ -74,16 +82,25 @@ MStatus releaseNodeFromOwner(const MString& typeName, const MTypeId& id) {
                               " nodes already exist in the current scene.");
         return MStatus::kFailure;
     }
-    MObject ownerObject = MFnPlugin::findPlugin(owner);
-    MFnPlugin ownerPlugin(ownerObject);
-    MStatus status = ownerPlugin.deregisterNode(id);
-    if (!status) {
-        MGlobal::displayError(MString("Cannot reregister node '") + typeName +
-                              "' because unregistering it from the plugin '" + owner + "' failed.");
-        return status;
-    }
-    return MStatus::kSuccess;
+    return deregisterFromOwner("node", typeName, owner,
+                               [&](MFnPlugin& ownerPlugin) { return ownerPlugin.deregisterNode(id); });
 }
+
+namespace {
+
+// A node type held already is kept, or taken over from its holder, before `registerType` runs.
+template <typename Register>
+MStatus registerTakingNodeName(bool keepExisting, const MString& typeName, const MTypeId& id,
+                               Register registerType) {
+    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
+    if (!keepExisting) {
+        MStatus status = releaseNodeFromOwner(typeName, id);
+        if (!status) return status;
+    }
+    return registerType();
+}
+
+}  // namespace
 
 MStatus registerCommandSafe(MFnPlugin& plugin, bool keepExisting, const MString& name,
                             MCreatorFunction creator, MCreateSyntaxFunction syntaxCreator) {
@@ -98,25 +115,19 @@ MStatus registerCommandSafe(MFnPlugin& plugin, bool keepExisting, const MString&
 MStatus registerNodeSafe(MFnPlugin& plugin, bool keepExisting, const MString& typeName, const MTypeId& id,
                          MCreatorFunction creator, MInitializeFunction initialize, MPxNode::Type type,
                          const MString* classification) {
-    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
-    if (!keepExisting) {
-        MStatus status = releaseNodeFromOwner(typeName, id);
-        if (!status) return status;
-    }
-    return plugin.registerNode(typeName, id, creator, initialize, type, classification);
+    return registerTakingNodeName(keepExisting, typeName, id, [&] {
+        return plugin.registerNode(typeName, id, creator, initialize, type, classification);
+    });
 }
 
 MStatus registerTransformSafe(MFnPlugin& plugin, bool keepExisting, const MString& typeName,
                               const MTypeId& id, MCreatorFunction creator, MInitializeFunction initialize,
                               MCreateXformMatrixFunction matrixCreator, const MTypeId& matrixId,
                               const MString* classification) {
-    if (keepExisting && MFnPlugin::isNodeRegistered(typeName)) return MStatus::kSuccess;
-    if (!keepExisting) {
-        MStatus status = releaseNodeFromOwner(typeName, id);
-        if (!status) return status;
-    }
-    return plugin.registerTransform(typeName, id, creator, initialize, matrixCreator, matrixId,
-                                    classification);
+    return registerTakingNodeName(keepExisting, typeName, id, [&] {
+        return plugin.registerTransform(typeName, id, creator, initialize, matrixCreator, matrixId,
+                                        classification);
+    });
 }
 
 MStatus deregisterCommandSafe(MFnPlugin& plugin, bool onlyOwn, const MString& name) {

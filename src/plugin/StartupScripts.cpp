@@ -6,6 +6,8 @@
 #include <maya/MFnPlugin.h>
 #include <maya/MGlobal.h>
 
+#include "util/TextUtils.h"
+
 namespace {
 
 const char* const scriptPathVariable = "MAYA_SCRIPT_PATH";
@@ -20,34 +22,6 @@ const char* const environmentAdvice =
     " and was therefore unable to startup.  Your MAYA_SCRIPT_PATH environment variable might contain a "
     "corrupted or invalid value.  Check your Maya.env file (or other files in your environment that might "
     "affect the MAYA_SCRIPT_PATH variable) to make sure nothing fishy is going on there.";
-
-// The install folder goes into a MEL string literal: a backslash or a quote in it must not end or change
-// the literal.
-MString melStringContent(const MString& text) {
-    MString out;
-    const char* s = text.asChar();
-    for (unsigned int i = 0; i < text.length(); ++i) {
-        switch (s[i]) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default: {
-                const char c[2] = {s[i], '\0'};
-                out += c;
-            }
-        }
-    }
-    return out;
-}
 
 }  // namespace
 

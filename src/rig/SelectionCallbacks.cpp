@@ -55,33 +55,6 @@ bool isBoxControlName(const char* name) {
     return endsWith(name, "_boxControl") || endsWith(name, "_boxControls") || endsWith(name, "_box");
 }
 
-// The content of a MEL string literal: a quote or backslash in the text cannot end or change it.
-MString melStringContent(const MString& text) {
-    MString out;
-    const char* s = text.asChar();
-    for (unsigned i = 0; i < text.length(); ++i) {
-        switch (s[i]) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default: {
-                const char c[2] = {s[i], '\0'};
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 // Sets the active selection for exclusion's own change, which the next onSelectionChanged passes
 // over. A refused change sends no selection event, so nothing is left to pass over.
 MStatus replaceSelectionQuietly(const MSelectionList& list) {

@@ -2,6 +2,7 @@
 
 #include <maya/MDistance.h>
 #include <maya/MFnAttribute.h>
+#include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnUnitAttribute.h>
 #include <maya/MMatrix.h>
 #include <maya/MPxNode.h>
@@ -25,6 +26,13 @@ MObject createDistance(const char* longName, const char* shortName, bool input) 
         unit.setReadable(true);
         unit.setConnectable(true);
     }
+    return attribute;
+}
+
+MObject createMatrixChain(const char* longName, const char* shortName) {
+    MFnMatrixAttribute matrix;
+    MObject attribute = matrix.create(longName, shortName, MFnMatrixAttribute::kDouble);
+    matrix.setArray(true);
     return attribute;
 }
 
@@ -57,6 +65,21 @@ MPoint carry(MPoint p, MArrayDataHandle& chain, unsigned count) {
 void resolveNodeState(int32_t& cache, MDataBlock& dataBlock) {
     if (cache != kStateUnknown) return;
     cache = dataBlock.inputValue(MPxNode::state).asInt() == 0 ? kStateNormal : kStateFrozen;
+}
+
+void dirtyCaches(const MPlug& dirtied, std::initializer_list<MObject> offsetInputs, const MPlug& out,
+                 bool& offsetsDirty, int32_t& nodeStateCache, MPlugArray& affectedPlugs) {
+    for (const MObject& input : offsetInputs) {
+        if (dirtied == input) {
+            offsetsDirty = true;
+            affectedPlugs.append(out);
+            return;
+        }
+    }
+    if (dirtied == MPxNode::state) {
+        nodeStateCache = kStateUnknown;
+        affectedPlugs.append(out);
+    }
 }
 
 }  // namespace spaceswitch

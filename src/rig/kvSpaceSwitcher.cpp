@@ -2,7 +2,6 @@
 
 #include <maya/MArrayDataHandle.h>
 #include <maya/MDataHandle.h>
-#include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MVector.h>
 
@@ -30,12 +29,9 @@ kvSpaceSwitcher::~kvSpaceSwitcher() = default;
 
 MStatus kvSpaceSwitcher::initialize() {
     using spaceswitch::createDistance;
-    MFnMatrixAttribute matrix;
-    inMatrices = matrix.create("inMatrices", "im", MFnMatrixAttribute::kDouble);
-    matrix.setArray(true);
+    inMatrices = spaceswitch::createMatrixChain("inMatrices", "im");
     addAttribute(inMatrices);
-    offsetMatrices = matrix.create("offsetMatrices", "om", MFnMatrixAttribute::kDouble);
-    matrix.setArray(true);
+    offsetMatrices = spaceswitch::createMatrixChain("offsetMatrices", "om");
     addAttribute(offsetMatrices);
 
     // The point's children are added through their compound: the host refuses a compound made of
@@ -99,13 +95,7 @@ MStatus kvSpaceSwitcher::compute(const MPlug& plug, MDataBlock& dataBlock) {
 }
 
 MStatus kvSpaceSwitcher::setDependentsDirty(const MPlug& plugBeingDirtied, MPlugArray& affectedPlugs) {
-    if (plugBeingDirtied == offsetMatrices || plugBeingDirtied == in || plugBeingDirtied == inX ||
-        plugBeingDirtied == inY || plugBeingDirtied == inZ) {
-        offsetsDirty = true;
-        affectedPlugs.append(MPlug(thisMObject(), out));
-    } else if (plugBeingDirtied == MPxNode::state) {
-        nodeStateCache = spaceswitch::kStateUnknown;
-        affectedPlugs.append(MPlug(thisMObject(), out));
-    }
+    spaceswitch::dirtyCaches(plugBeingDirtied, {offsetMatrices, in, inX, inY, inZ}, MPlug(thisMObject(), out),
+                             offsetsDirty, nodeStateCache, affectedPlugs);
     return MStatus::kSuccess;
 }

@@ -6,7 +6,6 @@
 #include <maya/MFnAttribute.h>
 #include <maya/MFnDagNode.h>
 #include <maya/MFnDependencyNode.h>
-#include <maya/MFnMatrixAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNumericData.h>
 
@@ -56,12 +55,9 @@ MStatus kvSpaceSwitcherArray::initialize() {
     numeric.setReadable(true);
     addAttribute(workaroundCounter);
 
-    MFnMatrixAttribute matrix;
-    inMatrices = matrix.create("inMatrices", "im", MFnMatrixAttribute::kDouble);
-    matrix.setArray(true);
+    inMatrices = spaceswitch::createMatrixChain("inMatrices", "im");
     addAttribute(inMatrices);
-    offsetMatrices = matrix.create("offsetMatrices", "om", MFnMatrixAttribute::kDouble);
-    matrix.setArray(true);
+    offsetMatrices = spaceswitch::createMatrixChain("offsetMatrices", "om");
     addAttribute(offsetMatrices);
 
     // The point's children are added through their compound: the host refuses a compound made of
@@ -167,13 +163,7 @@ MStatus kvSpaceSwitcherArray::compute(const MPlug& plug, MDataBlock& dataBlock) 
 }
 
 MStatus kvSpaceSwitcherArray::setDependentsDirty(const MPlug& plugBeingDirtied, MPlugArray& affectedPlugs) {
-    if (plugBeingDirtied == offsetMatrices || plugBeingDirtied == in || plugBeingDirtied == inX ||
-        plugBeingDirtied == inY || plugBeingDirtied == inZ) {
-        offsetsDirty = true;
-        affectedPlugs.append(MPlug(thisMObject(), out));
-    } else if (plugBeingDirtied == MPxNode::state) {
-        nodeStateCache = spaceswitch::kStateUnknown;
-        affectedPlugs.append(MPlug(thisMObject(), out));
-    }
+    spaceswitch::dirtyCaches(plugBeingDirtied, {offsetMatrices, in, inX, inY, inZ}, MPlug(thisMObject(), out),
+                             offsetsDirty, nodeStateCache, affectedPlugs);
     return MStatus::kSuccess;
 }

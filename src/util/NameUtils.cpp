@@ -60,6 +60,18 @@ bool searchElements(const MPlug& arrayPlug, unsigned logicalIndex, MPlug& elemen
     return false;
 }
 
+// The node of the list's first item: the node of a plug, or the dependency node itself.
+bool nodeOfFirstItem(const MSelectionList& list, MObject& object) {
+    MPlug plug;
+    list.getPlug(0, plug);
+    if (!plug.isNull()) {
+        MStatus st;
+        object = plug.node(&st);
+        return st == MS::kSuccess;
+    }
+    return list.getDependNode(0, object) == MS::kSuccess;
+}
+
 }  // namespace
 
 bool getDagPathAndObjectByName(MString name, MDagPath& path, MObject& object) {
@@ -72,27 +84,13 @@ bool getDagPathAndObjectByName(MString name, MDagPath& path, MObject& object) {
         object = path.node(&st);
         return st == MS::kSuccess;
     }
-    MPlug plug;
-    list.getPlug(0, plug);
-    if (!plug.isNull()) {
-        MStatus st;
-        object = plug.node(&st);
-        return st == MS::kSuccess;
-    }
-    return list.getDependNode(0, object) == MS::kSuccess;
+    return nodeOfFirstItem(list, object);
 }
 
 bool getObjectByName(MString name, MObject& object) {
     MSelectionList list;
     list.add(name);
-    MPlug plug;
-    list.getPlug(0, plug);
-    if (!plug.isNull()) {
-        MStatus st;
-        object = plug.node(&st);
-        return st == MS::kSuccess;
-    }
-    return list.getDependNode(0, object) == MS::kSuccess;
+    return nodeOfFirstItem(list, object);
 }
 
 int getIntAttribute(MString nodeName, MString attributeName) {

@@ -33,3 +33,29 @@ bool endsWith(const char* text, const char* suffix) {
     if (k > n) return false;
     return std::memcmp(text + n - k, suffix, k) == 0;
 }
+
+MString melStringContent(const MString& text) {
+    MString out;
+    const char* s = text.asChar();
+    for (unsigned i = 0; i < text.length(); ++i) {
+        switch (s[i]) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default: {
+                const char c[2] = {s[i], '\0'};
+                out += c;
+            }
+        }
+    }
+    return out;
+}

@@ -1,4 +1,4 @@
-// Text helpers: short names of DAG paths, trimming, suffix tests.
+// Text helpers: short names of DAG paths, trimming, suffix tests, MEL string literals.
 #pragma once
 
 #include <maya/MString.h>
@@ -11,3 +11,6 @@ MString getShortName(MString name);
 void trimWhitespace(MString& text);
 // Byte for byte, case-sensitive; an empty suffix is always an ending.
 bool endsWith(const char* text, const char* suffix);
+// The content of a MEL string literal holding the text: a backslash, quote or line break in it is
+// escaped, so that it cannot end or change the literal.
+MString melStringContent(const MString& text);

@@ -3,16 +3,15 @@
 
 #include <gtest/gtest.h>
 #include <hostsim/Faults.h>
-#include <hostsim/Output.h>
 #include <hostsim/Plugins.h>
 #include <hostsim/Session.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "script/Engine.h"
+#include "support/HostLog.h"
 
 namespace kvtest {
 
@@ -25,19 +24,6 @@ inline hostsim::mel::Value mel(const std::string& text) {
     hostsim::mel::RunResult r = hostsim::mel::runText(text);
     EXPECT_TRUE(r.ok) << text;
     return r.value;
-}
-
-inline std::vector<std::string> errors() { return hostsim::output::texts(hostsim::output::Kind::Error); }
-inline std::vector<std::string> warnings() { return hostsim::output::texts(hostsim::output::Kind::Warning); }
-
-// What the plug-in prints on standard output while `run` runs.
-template <typename F>
-std::string stdoutOf(F run) {
-    std::fflush(stdout);
-    ::testing::internal::CaptureStdout();
-    run();
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
 }
 
 class FreshHost : public ::testing::Test {

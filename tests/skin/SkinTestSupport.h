@@ -1,5 +1,5 @@
 // A fresh host with the kvSkinCluster node type registered from this program, so that tests can reach
-// the node's record; plain point geometry to deform.
+// the node's record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,53 +15,22 @@
 #include <vector>
 
 #include "dg/Data.h"
-#include "dg/NodeTypes.h"
 #include "skin/kvSkinCluster.h"
+#include "support/HostLog.h"
+#include "support/SkinClusterSupport.h"
 
 namespace skintest {
 
-// Geometry that is nothing but points, as a mesh's vertices are to a deformer.
-class PointData : public hostsim::dg::GeometryData {
-public:
-    explicit PointData(std::vector<MPoint> points) : points_(std::move(points)) {}
-    MFnData::Type dataType() const override { return MFnData::kMesh; }
-    MFn::Type apiType() const override { return MFn::kMeshData; }
-    std::shared_ptr<hostsim::dg::DataImpl> clone() const override {
-        return std::make_shared<PointData>(points_);
-    }
-    unsigned pointCount() const override { return static_cast<unsigned>(points_.size()); }
-    MPoint point(unsigned i) const override { return points_[i]; }
-    void setPoint(unsigned i, const MPoint& p) override { points_[i] = p; }
-
-private:
-    std::vector<MPoint> points_;
-};
-
-inline std::vector<std::string> warnings() { return hostsim::output::texts(hostsim::output::Kind::Warning); }
-inline std::vector<std::string> errors() { return hostsim::output::texts(hostsim::output::Kind::Error); }
-
-template <typename F>
-std::string stdoutOf(F run) {
-    std::fflush(stdout);
-    ::testing::internal::CaptureStdout();
-    run();
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
-}
+using kvtest::errors;
+using kvtest::PointData;
+using kvtest::stdoutOf;
+using kvtest::warnings;
 
 class SkinTest : public ::testing::Test {
 public:
     void SetUp() override {
         hostsim::Session::reset();
-        if (!hostsim::dg::isNodeTypeRegistered("kvSkinCluster")) {
-            hostsim::dg::NodeTypeDesc desc;
-            desc.name = "kvSkinCluster";
-            desc.id = kvSkinCluster::id;
-            desc.creator = &kvSkinCluster::creator;
-            desc.initialize = &kvSkinCluster::initialize;
-            desc.kind = hostsim::dg::NodeKind::Deformer;
-            ASSERT_TRUE(hostsim::dg::registerNodeType(desc));
-        }
+        ASSERT_TRUE(kvtest::registerSkinClusterType());
         hostsim::output::clearLog();
         skinObject = hostsim::scene::createNode("kvSkinCluster", "skin1");
         ASSERT_FALSE(skinObject.isNull());

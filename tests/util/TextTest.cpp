@@ -7,7 +7,7 @@
 
 namespace {
 
-enum class Op { ShortName, Trim, EndsWith };
+enum class Op { ShortName, Trim, EndsWith, MelString };
 
 struct TextCase {
     Op op;
@@ -27,6 +27,8 @@ std::string run(const TextCase& c) {
         }
         case Op::EndsWith:
             return endsWith(c.text, c.other) ? "true" : "false";
+        case Op::MelString:
+            return melStringContent(c.text).asChar();
     }
     return "";
 }
@@ -55,6 +57,10 @@ const TextCase kText[] = {
     {Op::EndsWith, "ab", "abc", "false"},
     {Op::EndsWith, "ABC", "bc", "false"},
     {Op::EndsWith, "", "", "true"},
+    {Op::MelString, "C:\\maker\\", "", "C:\\\\maker\\\\"},
+    {Op::MelString, "a\"); quit -f; (\"", "", "a\\\"); quit -f; (\\\""},
+    {Op::MelString, "two\nlines\r", "", "two\\nlines\\r"},
+    {Op::MelString, "", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Util, Text, testing::ValuesIn(kText));

@@ -28,6 +28,26 @@ std::vector<int> idsOf(const MIntArray* a) {
     return out;
 }
 
+// A ray query with the id filters it points into; not copied, so that the pointers stay its own.
+struct RayRequest {
+    RayRequest(const MFloatPoint& src, const MFloatVector& dir, const MIntArray* faceIds,
+               const MIntArray* triIds, float maxParam, bool bothDirections, float tolerance)
+        : faces(idsOf(faceIds)), triangles(idsOf(triIds)) {
+        query.source = {src.x, src.y, src.z};
+        query.direction = {dir.x, dir.y, dir.z};
+        query.faceIds = faceIds ? &faces : nullptr;
+        query.triangleIds = triIds ? &triangles : nullptr;
+        query.maxParam = maxParam;
+        query.bothDirections = bothDirections;
+        query.tolerance = tolerance;
+    }
+    RayRequest(const RayRequest&) = delete;
+    RayRequest& operator=(const RayRequest&) = delete;
+
+    std::vector<int> faces, triangles;
+    geo::RayQuery query;
+};
+
 }  // namespace
 
 #define KV_MESH(space, st, fallback)                              \
@@ -245,18 +265,10 @@ bool MFnMesh::closestIntersection(const MFloatPoint& src, const MFloatVector& di
                                   float* hitRayParam, int* hitFace, int* hitTriangle, float* hitBary1,
                                   float* hitBary2, float tolerance, MStatus* st) const {
     KV_MESH(space, st, false);
-    std::vector<int> faces = idsOf(faceIds), tris = idsOf(triIds);
-    geo::RayQuery q;
-    q.source = {src.x, src.y, src.z};
-    q.direction = {dir.x, dir.y, dir.z};
-    q.faceIds = faceIds ? &faces : nullptr;
-    q.triangleIds = triIds ? &tris : nullptr;
-    q.maxParam = maxParam;
-    q.bothDirections = bothDirections;
-    q.tolerance = tolerance;
+    const RayRequest r(src, dir, faceIds, triIds, maxParam, bothDirections, tolerance);
     std::optional<geo::RayHit> hit;
     try {
-        hit = m->closestIntersection(q);
+        hit = m->closestIntersection(r.query);
     } catch (const geo::GeometryError&) {
         setStatus(st, MS::kInvalidParameter);
         return false;
@@ -288,18 +300,10 @@ bool MFnMesh::allIntersections(const MFloatPoint& src, const MFloatVector& dir, 
                                MIntArray* hitTriangles, MFloatArray* hitBary1s, MFloatArray* hitBary2s,
                                float tolerance, MStatus* st) const {
     KV_MESH(space, st, false);
-    std::vector<int> faces = idsOf(faceIds), tris = idsOf(triIds);
-    geo::RayQuery q;
-    q.source = {src.x, src.y, src.z};
-    q.direction = {dir.x, dir.y, dir.z};
-    q.faceIds = faceIds ? &faces : nullptr;
-    q.triangleIds = triIds ? &tris : nullptr;
-    q.maxParam = maxParam;
-    q.bothDirections = bothDirections;
-    q.tolerance = tolerance;
+    const RayRequest r(src, dir, faceIds, triIds, maxParam, bothDirections, tolerance);
     std::vector<geo::RayHit> hits;
     try {
-        hits = m->allIntersections(q, sortHits);
+        hits = m->allIntersections(r.query, sortHits);
     } catch (const geo::GeometryError&) {
         setStatus(st, MS::kInvalidParameter);
         return false;
