@@ -1,6 +1,7 @@
 // setAttr, getAttr and addAttr: values of plugs and dynamic attributes.
 //   setAttr PLUG VALUE... [-type T] [-l on|off]   numbers, "-type matrix" 16 numbers, "-type
-//                                                doubleArray" a count then the numbers, "-type string"
+//                                                doubleArray" a count then the numbers, "-type string",
+//                                                "-type mesh|nurbsCurve|nurbsSurface" (geometry/DataText.h)
 //   getAttr PLUG [-size] [-type] [-multiIndices] [-l]
 //   addAttr -ln NAME [-sn NAME] (-at TYPE | -dt TYPE) [-dv V] [-min V] [-max V] [-k B] [-m] [-en F] NODE
 #include <maya/MFnDependencyNode.h>
@@ -12,6 +13,7 @@
 #include "dg/Data.h"
 #include "dg/StockAttributes.h"
 #include "script/NumberText.h"
+#include "script/builtins/scene/DataForms.h"
 #include "script/builtins/scene/SceneCommon.h"
 
 namespace hostsim::mel::scene {
@@ -49,6 +51,34 @@ bool isBoolean(const MPlug& plug) {
 
 void check(const CommandCall& call, MStatus st, const std::string& error) {
     if (!st) fail(call, error);
+}
+
+// Values in a registered text form (meshes, curves, surfaces): numbers, and names as texts. The whole
+// value is read before the plug changes.
+void setFormData(const CommandCall& call, const MPlug& plug, const std::string& name, const DataForm& form) {
+    geometry::DataWords words;
+    for (size_t i = 1; i < call.args.size(); ++i) {
+        const Value& v = call.args[i];
+        geometry::DataWord w;
+        if (v.type() == ValueType::Int || v.type() == ValueType::Float) {
+            w.number = v.toFloat();
+        } else if (v.type() == ValueType::String) {
+            std::string s = v.toString();
+            if (wholeNumber(s)) {
+                w.number = std::strtod(s.c_str(), nullptr);
+            } else {
+                w.isText = true;
+                w.text = s;
+            }
+        } else {
+            fail(call, "wrong value type for '" + name + "': expected numbers and names.");
+        }
+        words.push_back(std::move(w));
+    }
+    std::string error;
+    dg::DataPtr data = form.read(words, error);
+    if (!data) fail(call, "bad -type " + form.typeName + " value for '" + name + "': " + error + ".");
+    check(call, dg::setData(plug, MObject(data), &error), error);
 }
 
 void setValue(const CommandCall& call, const MPlug& plug, const std::string& name) {
@@ -95,6 +125,10 @@ void setValue(const CommandCall& call, const MPlug& plug, const std::string& nam
     if (type != has) {
         if (type.empty()) fail(call, "the attribute '" + name + "' takes -type \"" + has + "\".");
         wrongType();
+    }
+    if (const DataForm* form = dataFormNamed(type)) {
+        setFormData(call, plug, name, *form);
+        return;
     }
     if (type != "doubleArray" && type != "Int32Array")
         fail(call, "setting " + has + " data of '" + name + "' from MEL is not supported.");

@@ -16,9 +16,11 @@
 #include "dg/Data.h"
 #include "dg/Graph.h"
 #include "dg/Scene.h"
+#include "dg/StockShapes.h"
 #include "events/Messages.h"
 #include "events/Undo.h"
 #include "script/CommandTable.h"
+#include "script/builtins/scene/DataForms.h"
 #include "script/builtins/scene/SceneCommon.h"
 
 namespace hostsim::mel::scene {
@@ -204,10 +206,17 @@ void writeValue(std::ostream& out, const MPlug& plug, Leftovers* leftovers) {
             } else if (auto* ia = dynamic_cast<dg::IntArrayData*>(d)) {
                 out << " -type \"Int32Array\" " << ia->values.length();
                 for (unsigned i = 0; i < ia->values.length(); ++i) out << " " << ia->values[i];
+            } else if (const DataForm* form = d ? dataFormFor(d->dataType()) : nullptr) {
+                geometry::DataWords words;
+                std::string why;
+                if (!form->write(*d, words, why)) cannotSave(why + " in '" + name + "'");
+                out << " -type " << quoted(form->typeName);
+                for (const auto& w : words)
+                    out << " " << (w.isText ? quoted(w.text) : number(w.number, name));
             } else {
                 cannotSave(std::string("the ") + (d ? dg::dataTypeName(d->dataType()) : "empty") +
                            " data of '" + name +
-                           "' (a scene file holds numbers, matrices, strings and number arrays)");
+                           "' (a scene file holds numbers, matrices, strings, number arrays and geometry)");
             }
             break;
         }
@@ -243,9 +252,22 @@ void writeNode(std::ostream& out, dg::NodeImpl* n) {
     out << " -ss;\n";
 }
 
+// A shape whose input is connected computes its geometry output: that is made again after opening,
+// so only shapes holding their own geometry write it.
+bool computedGeometry(dg::NodeImpl* n, const MPlug& plug) {
+    const dg::ShapeAttrs* sa = dg::shapeAttrs(n);
+    const dg::PlugImpl* p = dg::plugOf(plug);
+    if (!sa || !p || p->path.size() != 1 || p->path.front().attr != sa->out) return false;
+    for (const auto& c : n->incoming)
+        if (!c->dst.empty() && c->dst.front().attr == sa->in) return true;
+    return false;
+}
+
 void writeValues(std::ostream& out, dg::NodeImpl* n, Leftovers* leftovers) {
     for (const auto& a : n->dynamicAttrs) writeAddAttr(out, n, *a);
-    dg::forEachSavedPlug(n, [&](const MPlug& plug) { writeValue(out, plug, leftovers); });
+    dg::forEachSavedPlug(n, [&](const MPlug& plug) {
+        if (!computedGeometry(n, plug)) writeValue(out, plug, leftovers);
+    });
     for (const auto& a : n->allAttrs()) {
         if (a->parentAttr()) continue;
         dg::SlotPtr s = dg::findChildSlot(n->root, *a);
