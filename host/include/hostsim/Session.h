@@ -23,8 +23,15 @@ public:
 
     // Modules register their reset at static initialisation. Hooks with a higher layer number run
     // first, so that a module may still use the layers below it while it tears down.
-    enum Layer { kCoreLayer = 0, kGraphLayer = 10, kGeometryLayer = 20, kEventsLayer = 30,
-                 kScriptLayer = 40, kUiLayer = 50, kSessionLayer = 60 };
+    enum Layer {
+        kCoreLayer = 0,
+        kGraphLayer = 10,
+        kGeometryLayer = 20,
+        kEventsLayer = 30,
+        kScriptLayer = 40,
+        kUiLayer = 50,
+        kSessionLayer = 60
+    };
     static void addResetHook(int layer, std::function<void()> hook);
 };
 

@@ -23,12 +23,12 @@ public:
                                   bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, double& result, bool displayEnabled = false,
                                   bool undoEnabled = false);
-    static MStatus executeCommand(const MString& command, MStringArray& result,
-                                  bool displayEnabled = false, bool undoEnabled = false);
+    static MStatus executeCommand(const MString& command, MStringArray& result, bool displayEnabled = false,
+                                  bool undoEnabled = false);
     static MStatus executeCommand(const MString& command, MIntArray& result, bool displayEnabled = false,
                                   bool undoEnabled = false);
-    static MStatus executeCommand(const MString& command, MDoubleArray& result,
-                                  bool displayEnabled = false, bool undoEnabled = false);
+    static MStatus executeCommand(const MString& command, MDoubleArray& result, bool displayEnabled = false,
+                                  bool undoEnabled = false);
     static void executeCommandOnIdle(const MString& command, bool displayEnabled = false);
     static MStatus sourceFile(const MString& fileName);
 

@@ -3,7 +3,9 @@
 #include <hostsim/Session.h>
 #include <maya/MGlobal.h>
 
-void MGlobal::displayInfo(const MString& text) { hostsim::output::display(hostsim::output::Kind::Info, text.asChar()); }
+void MGlobal::displayInfo(const MString& text) {
+    hostsim::output::display(hostsim::output::Kind::Info, text.asChar());
+}
 void MGlobal::displayWarning(const MString& text) {
     hostsim::output::display(hostsim::output::Kind::Warning, text.asChar());
 }
@@ -14,10 +16,14 @@ void MGlobal::displayError(const MString& text) {
 MGlobal::MMayaState MGlobal::mayaState(MStatus* returnStatus) {
     if (returnStatus) *returnStatus = MStatus::kSuccess;
     switch (hostsim::Session::state()) {
-        case hostsim::HostState::Interactive: return kInteractive;
-        case hostsim::HostState::Batch: return kBatch;
-        case hostsim::HostState::LibraryApp: return kLibraryApp;
-        case hostsim::HostState::BaseUIMode: return kBaseUIMode;
+        case hostsim::HostState::Interactive:
+            return kInteractive;
+        case hostsim::HostState::Batch:
+            return kBatch;
+        case hostsim::HostState::LibraryApp:
+            return kLibraryApp;
+        case hostsim::HostState::BaseUIMode:
+            return kBaseUIMode;
     }
     return kBatch;
 }

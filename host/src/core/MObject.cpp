@@ -10,16 +10,27 @@ bool MObject::hasFn(MFn::Type type) const { return impl_ && impl_->hasFn(type); 
 
 const char* MObject::apiTypeStr() const {
     switch (apiType()) {
-        case MFn::kInvalid: return "kInvalid";
-        case MFn::kTransform: return "kTransform";
-        case MFn::kJoint: return "kJoint";
-        case MFn::kMesh: return "kMesh";
-        case MFn::kNurbsCurve: return "kNurbsCurve";
-        case MFn::kNurbsSurface: return "kNurbsSurface";
-        case MFn::kCamera: return "kCamera";
-        case MFn::kPluginDependNode: return "kPluginDependNode";
-        case MFn::kPluginDeformerNode: return "kPluginDeformerNode";
-        case MFn::kPluginTransformNode: return "kPluginTransformNode";
-        default: return "kBase";
+        case MFn::kInvalid:
+            return "kInvalid";
+        case MFn::kTransform:
+            return "kTransform";
+        case MFn::kJoint:
+            return "kJoint";
+        case MFn::kMesh:
+            return "kMesh";
+        case MFn::kNurbsCurve:
+            return "kNurbsCurve";
+        case MFn::kNurbsSurface:
+            return "kNurbsSurface";
+        case MFn::kCamera:
+            return "kCamera";
+        case MFn::kPluginDependNode:
+            return "kPluginDependNode";
+        case MFn::kPluginDeformerNode:
+            return "kPluginDeformerNode";
+        case MFn::kPluginTransformNode:
+            return "kPluginTransformNode";
+        default:
+            return "kBase";
     }
 }

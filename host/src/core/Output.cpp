@@ -18,9 +18,7 @@ OutputState& state() {
 }
 
 // Standard output through stdio, so that the plug-in's own printf lines interleave in order.
-void write(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 const bool registered = [] {
     Session::addResetHook(Session::kCoreLayer, [] { state().log.clear(); });
@@ -33,10 +31,18 @@ void display(Kind kind, const std::string& text) {
     state().log.push_back({kind, text});
     if (state().echo) {
         switch (kind) {
-            case Kind::Error: write("// Error: " + text + " //\n"); break;
-            case Kind::Warning: write("// Warning: " + text + " //\n"); break;
-            case Kind::Print: write(text); break;
-            default: write(text + "\n"); break;
+            case Kind::Error:
+                write("// Error: " + text + " //\n");
+                break;
+            case Kind::Warning:
+                write("// Warning: " + text + " //\n");
+                break;
+            case Kind::Print:
+                write(text);
+                break;
+            default:
+                write(text + "\n");
+                break;
         }
     }
     if (state().hook) state().hook(kind, text);

@@ -28,16 +28,16 @@ struct MelAbort : MelError {
 enum class ArgKind { String, Int, Float, Bool, Any };
 
 struct FlagDef {
-    std::string longName;            // "flatten"
-    std::string shortName;           // "fl"
-    std::vector<ArgKind> args;       // arguments the flag takes in create and edit mode
-    bool multiUse = false;           // may be given several times (each use keeps its own arguments)
-    bool queryTakesArgs = false;     // in query mode it still takes its arguments
+    std::string longName;         // "flatten"
+    std::string shortName;        // "fl"
+    std::vector<ArgKind> args;    // arguments the flag takes in create and edit mode
+    bool multiUse = false;        // may be given several times (each use keeps its own arguments)
+    bool queryTakesArgs = false;  // in query mode it still takes its arguments
 };
 
 struct CommandDef {
     std::string name;
-    std::vector<FlagDef> flags;      // -query/-q and -edit/-e are implied when queryable/editable
+    std::vector<FlagDef> flags;  // -query/-q and -edit/-e are implied when queryable/editable
     bool queryable = false;
     bool editable = false;
     // A pure language helper (size, print, tokenize, ...): sends no command message, and a string
@@ -52,10 +52,10 @@ struct CommandDef {
 
 class CommandCall {
 public:
-    std::string name;                // the command's name as called
-    std::string text;                // the statement's source text
-    std::vector<Value> args;         // positional arguments; a string array passed in command syntax
-                                     // arrives expanded into one String per element
+    std::string name;         // the command's name as called
+    std::string text;         // the statement's source text
+    std::vector<Value> args;  // positional arguments; a string array passed in command syntax
+                              // arrives expanded into one String per element
     bool query = false;
     bool edit = false;
     // Flags as given, in order, by long name, each with its own arguments.
@@ -66,7 +66,7 @@ public:
     // Arguments of the n-th use of a flag; throws MelError when the flag was not given.
     const std::vector<Value>& flag(std::string_view longName, size_t use = 0) const;
 
-    Value result;                    // the command's result (None when it returns nothing)
+    Value result;  // the command's result (None when it returns nothing)
 };
 
 using CommandHandler = std::function<void(CommandCall&)>;

@@ -113,7 +113,9 @@ std::string pluginCommandOwner(const std::string& name) {
 }
 
 void setControlCommandRunner(ControlCommandRunner runner) { registry().controlRunner = std::move(runner); }
-void setControlCommandRemovedHook(ControlCommandRemovedHook hook) { registry().controlRemoved = std::move(hook); }
+void setControlCommandRemovedHook(ControlCommandRemovedHook hook) {
+    registry().controlRemoved = std::move(hook);
+}
 
 Value* currentCommandResult() {
     auto& r = registry().results;

@@ -10,8 +10,8 @@
 namespace hostsim::mel {
 
 // Fails (kFailure) when the name is taken by a built-in, a plug-in command or a control command.
-MStatus registerPluginCommand(const std::string& name, MCreatorFunction creator,
-                              MCreateSyntaxFunction syntax, const std::string& owner);
+MStatus registerPluginCommand(const std::string& name, MCreatorFunction creator, MCreateSyntaxFunction syntax,
+                              const std::string& owner);
 // Fails (kFailure) when no plug-in command has that name.
 MStatus deregisterPluginCommand(const std::string& name);
 MStatus registerControlCommand(const std::string& name, MCreatorFunction creator, const std::string& owner);
