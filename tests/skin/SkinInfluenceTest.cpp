@@ -68,6 +68,19 @@ void curveInfluence(unsigned i, const MPoint& a, const MPoint& b, short samples)
     setData(influencePlug(i, "curveData"), lineCurve(a, b));
 }
 
+// Three vertices fully weighted to a curve influence whose live curve has been lifted by 2, after a
+// first pass; the next pass shows what an edit makes it recompute.
+std::vector<MPoint> threeVerticesOnALiftedCurve() {
+    SkinTest::setType(0, 3);
+    curveInfluence(1, MPoint(0, 0, 0), MPoint(4, 0, 0), 5);
+    std::vector<MPoint> points = {MPoint(0, 1, 0), MPoint(1, 1, 0), MPoint(2, 1, 0)};
+    for (unsigned v = 0; v < 3; ++v) SkinTest::setWeight(v, 1, 1.0);
+    SkinTest::setInput(points);
+    setData(influencePlug(1, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
+    SkinTest::output();
+    return points;
+}
+
 void expectNear(const MPoint& got, const MPoint& expected, const std::string& label) {
     EXPECT_NEAR(got.x, expected.x, 1e-9) << label;
     EXPECT_NEAR(got.y, expected.y, 1e-9) << label;
@@ -182,13 +195,7 @@ TEST_F(SkinTest, MovingOneInfluenceRecomputesOnlyTheVerticesBoundToIt) {
 }
 
 TEST_F(SkinTest, AWeightEditRecomputesThatVertexOnly) {
-    setType(0, 3);
-    curveInfluence(1, MPoint(0, 0, 0), MPoint(4, 0, 0), 5);
-    std::vector<MPoint> points = {MPoint(0, 1, 0), MPoint(1, 1, 0), MPoint(2, 1, 0)};
-    for (unsigned v = 0; v < 3; ++v) setWeight(v, 1, 1.0);
-    setInput(points);
-    setData(influencePlug(1, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
-    output();
+    std::vector<MPoint> points = threeVerticesOnALiftedCurve();
     setWeight(1, 0, 0.5);
     setWeight(1, 1, 0.5);
     std::vector<MPoint> out = output();
@@ -199,13 +206,7 @@ TEST_F(SkinTest, AWeightEditRecomputesThatVertexOnly) {
 }
 
 TEST_F(SkinTest, AMovedIncomingVertexIsRecomputedFromItsNewPosition) {
-    setType(0, 3);
-    curveInfluence(1, MPoint(0, 0, 0), MPoint(4, 0, 0), 5);
-    std::vector<MPoint> points = {MPoint(0, 1, 0), MPoint(1, 1, 0), MPoint(2, 1, 0)};
-    for (unsigned v = 0; v < 3; ++v) setWeight(v, 1, 1.0);
-    setInput(points);
-    setData(influencePlug(1, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
-    output();
+    std::vector<MPoint> points = threeVerticesOnALiftedCurve();
     points[1] = MPoint(1, 1, 5);  // moved upstream, along the curve's unchanged binding
     setInput(points);
     std::vector<MPoint> out = output();
