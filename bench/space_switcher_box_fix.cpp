@@ -29,8 +29,8 @@ MPlug buildScene(int points) {
     run("createNode kvSpaceSwitcherArray -n sa");
     for (int c = 0; c < kControls; ++c) {
         std::string parent = "root" + std::to_string(c);
-        run("createNode transform -n " + parent + "; setAttr " + parent + ".translate 0 " + std::to_string(c) +
-            " 2");
+        run("createNode transform -n " + parent + "; setAttr " + parent + ".translate 0 " +
+            std::to_string(c) + " 2");
         for (int level = 0; level < kDepth; ++level) {
             const std::string name = "c" + std::to_string(c) + "_" + std::to_string(level);
             run("createNode kvTransform -n " + name + " -p " + parent);

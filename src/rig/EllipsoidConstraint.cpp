@@ -26,7 +26,8 @@ const double oppositeTolerance = 1.0e-10;
 MQuaternion twistAboutNormal(const MVector& from, const MVector& to, const MVector& normal) {
     const MVector a = from.normal();
     const MVector b = to.normal();
-    if (a.length() == 0.0 || b.length() == 0.0 || 1.0 + a * b > oppositeTolerance) return MQuaternion(from, to);
+    if (a.length() == 0.0 || b.length() == 0.0 || 1.0 + a * b > oppositeTolerance)
+        return MQuaternion(from, to);
     return MQuaternion(std::atan2((a ^ b) * normal, a * b), normal);
 }
 

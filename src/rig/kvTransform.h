@@ -80,7 +80,7 @@ private:
     void removeAttributeCallback();
     void removeApplyCallback();
     void removeAllCallbacks();
-    void armPendingClearCallback();
+    bool armPendingClearCallback();
     void removePendingClearCallback();
     void showUndoWarning();
     void showRedoWarning();

@@ -92,7 +92,8 @@ protected:
                                      1.0 + std::abs(value(random))};
                 sphere.setScale(s, MSpace::kTransform);
                 sphere.rotateTo(MEulerRotation(value(random), value(random), value(random)));
-                sphere.setTranslation(MVector(value(random), value(random), value(random)), MSpace::kTransform);
+                sphere.setTranslation(MVector(value(random), value(random), value(random)),
+                                      MSpace::kTransform);
                 const MMatrix m = sphere.asMatrix();
                 mel("setAttr " + name + ".sphereMatrix -type \"matrix\"" + matrixText(m));
                 mel("setAttr " + name + ".sphereInvMatrix -type \"matrix\"" + matrixText(m.inverse()));
@@ -100,8 +101,8 @@ protected:
             }
             mel("connectAttr " + parent + ".matrix sa.inMatrices[" + std::to_string(c) + "]");
         }
-        mel("createNode transform -n plain; setAttr plain.translate " + vector3() + "; setAttr plain.rotate " +
-            vector3() + "; connectAttr plain.matrix sa.inMatrices[3]");
+        mel("createNode transform -n plain; setAttr plain.translate " + vector3() +
+            "; setAttr plain.rotate " + vector3() + "; connectAttr plain.matrix sa.inMatrices[3]");
         for (int k = 0; k < kPoints; ++k) {
             const std::string in = "sa.in[" + std::to_string(k) + "]";
             plugNamed(in + ".inX").setValue(value(random));

@@ -5,6 +5,7 @@
 // stand for a host that restores a value and then sends the event. The channel edits and the walks
 // through undo and redo at the end go through the host's own set path: setAttr, undo and redo texts.
 #include <hostsim/Events.h>
+#include <hostsim/Faults.h>
 
 #include <cmath>
 
@@ -208,6 +209,14 @@ TEST_F(PositionHistoryTest, InABatchHostTheNextCommandEndsAnUndoOrRedo) {
     // An undo of the control's own move still finds its queue empty.
     hostUndo(MVector(0, 0, -2));
     EXPECT_EQ(warnings(), std::vector<std::string>{kUndoWarning});
+    // Where no command could end it, an undo is not kept pending at all.
+    hostsim::events::sendCommandMessage("select -cl");
+    hostsim::faults::set("addCallback:command");
+    hostsim::output::clearLog();
+    hostsim::events::fireEvent("Undo");
+    hostSets(MVector(0, 3, 4));
+    hostsim::faults::clearAll();
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
 TEST_F(PositionHistoryTest, AControlHoldsItsUndoAndRedoCallbacksForLifeAndTakesAllAlongWhenDeleted) {
