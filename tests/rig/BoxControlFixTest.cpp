@@ -143,10 +143,9 @@ TEST_F(BoxControlFix, TheChainTakenOncePerEvaluationGivesThePlainPathsPointsBitF
             SCOPED_TRACE("rig " + std::to_string(rig) + (fix ? ", fix on" : ", fix off"));
             boxControlFixEnabled = fix;
             mel("setAttr sa.workaroundCounter " + std::to_string(++counter));
-            const MPoint first = plainPath(0);
             for (int k = 0; k < kPoints; ++k) {
                 const std::string out = "sa.out[" + std::to_string(k) + "]";
-                const MPoint expected = k == 0 ? first : plainPath(k);
+                const MPoint expected = plainPath(k);
                 EXPECT_EQ(plugNamed(out + ".outX").asDouble(), expected.x) << k;
                 EXPECT_EQ(plugNamed(out + ".outY").asDouble(), expected.y) << k;
                 EXPECT_EQ(plugNamed(out + ".outZ").asDouble(), expected.z) << k;

@@ -264,6 +264,19 @@ TEST_F(SelectionExclusion, ClearPutsBackTheSavedMoveModeOnce) {
     EXPECT_EQ(hostsim::ui::moveToolMode(), 4);
 }
 
+// A batch host has no interface: no panel is asked about, so no set applies and nothing is shown.
+TEST_F(SelectionExclusion, InABatchHostNoPanelIsAskedAboutAndNoSetApplies) {
+    transforms({"a", "b", "arm_boxControl"});
+    user("kvAddSelectionExclusion {\"a\"} {\"persp\"} \"x\"");
+    hostsim::Session::setState(hostsim::HostState::Batch);
+    clearLog();
+    user("select -r a b");
+    EXPECT_EQ(selection(), (Names{"a", "b"}));
+    user("select -r arm_boxControl");
+    EXPECT_EQ(hostsim::ui::moveToolMode(), 0);  // the Move tool still follows the box controls
+    EXPECT_EQ(errors(), Names{});
+}
+
 // The host refuses texts nested too deeply: a selection made that deep finds every text of the
 // exclusion refused, the Move tool's query first.
 TEST_F(SelectionExclusion, AMoveModeThatCannotBeReadIsLeftAsItIsAndNothingIsPutBackLater) {
