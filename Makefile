@@ -7,8 +7,11 @@ CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 600
 
 all: build
 
+# The normal build is the Release configuration that users build; a tree configured otherwise is
+# configured again.
 build:
-	@test -f build/CMakeCache.txt || cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build/CMakeCache.txt 2>/dev/null || \
+	  cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j $(JOBS)
 
 build-asan:

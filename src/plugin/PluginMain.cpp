@@ -4,13 +4,17 @@
 #include <maya/MDataHandle.h>
 #include <maya/MFnPlugin.h>
 #include <maya/MObject.h>
+#include <maya/MPoint.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
+#include <maya/MVector.h>
 
+#include "autoweight/StopPredicates.h"
 #include "plugin/Registration.h"
 #include "plugin/StartupScripts.h"
 #include "rig/SelectionExclusion.h"
+#include "rig/kvToggleBoxControlFix.h"
 
 // Built at library load and never used.
 namespace {
@@ -31,7 +35,22 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD /*reason*/, LPVOID /*reserved*/) {
 }
 #endif
 
+namespace {
+
+// The host does not promise to unmap the library at unload (a library holding unique symbols stays
+// mapped), so every process-wide value starts afresh at each load.
+void resetPluginWideState() {
+    boxControlFixEnabled = false;
+    resetSelectionExclusion();
+    stopPoint = MPoint(0.0, 0.0, 0.0, 1.0);
+    stopDirection = MVector(0.0, 0.0, 0.0);
+    stopRadius = 0.0;
+}
+
+}  // namespace
+
 MStatus initializePlugin(MObject obj) {
+    resetPluginWideState();
     MFnPlugin plugin(obj, "Morvane Studio", "1.0", "Any");
     MStatus status = registerAll(plugin, false);
     if (!status) return status;

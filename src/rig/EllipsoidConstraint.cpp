@@ -13,8 +13,25 @@
 #include "rig/kvTransform.h"
 
 namespace {
+
 const double halfPi = 1.5707963267948966;
+// 1 + cos of the angle between two unit vectors below which they count as opposite: the arc between
+// them no longer has a reliable axis of its own.
+const double oppositeTolerance = 1.0e-10;
+
+// The turn of `from` onto `to`, both at right angles to `normal`, keeping +Z on the normal. For
+// vectors that point (nearly) opposite ways, as on the back of the midline of a symmetric rig, the
+// shortest arc may turn about any axis at right angles to `from`; the half turn is taken about the
+// normal itself then.
+MQuaternion twistAboutNormal(const MVector& from, const MVector& to, const MVector& normal) {
+    const MVector a = from.normal();
+    const MVector b = to.normal();
+    if (a.length() == 0.0 || b.length() == 0.0 || 1.0 + a * b > oppositeTolerance)
+        return MQuaternion(from, to);
+    return MQuaternion(std::atan2((a ^ b) * normal, a * b), normal);
 }
+
+}  // namespace
 
 MPoint projectOntoEllipsoid(const MPoint& point, const MPoint& offset, MMatrix sphereMatrix,
                             MMatrix sphereInverseMatrix) {
@@ -63,6 +80,6 @@ MEulerRotation computeNormalRotation(const MVector& translation, const MPoint& o
     const MVector turnedX = MVector(1.0, 0.0, 0.0) * rotation.asMatrix();
     // A fixed twist: the control's X axis ends at right angles to the normal and the down axis.
     const MVector wantedX = normal ^ MVector::yNegAxis;
-    rotation.rotateBy(MQuaternion(turnedX, wantedX), MSpace::kTransform);
+    rotation.rotateBy(twistAboutNormal(turnedX, wantedX, normal), MSpace::kTransform);
     return rotation.eulerRotation();
 }

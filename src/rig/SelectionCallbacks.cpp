@@ -85,8 +85,10 @@ void updateMoveTool(const MSelectionList& selection) {
         if (!isBoxControlName(name.asChar())) nonBoxFound = true;
     }
     if (!nonBoxFound && s.savedMoveMode == -1) {
+        // A mode that cannot be read could not be put back: the tool is then left as it is.
         int mode = -1;
-        MGlobal::executeCommand("manipMoveContext -q -mode Move;", mode, false, false);
+        if (!MGlobal::executeCommand("manipMoveContext -q -mode Move;", mode, false, false) || mode == -1)
+            return;
         s.savedMoveMode = mode;
         MGlobal::executeCommand("manipMoveContext -e -mode 0 Move;", false, false);
     } else if (nonBoxFound && s.savedMoveMode != -1) {
@@ -103,8 +105,10 @@ void restoreFaceMapColours() {
     s.highlightedFaceMaps.clear();
 }
 
-// The camera of the focused panel when it is a model panel.
+// The camera of the focused panel when it is a model panel. A host without its interface (batch, a
+// library, the prompt) has no panel to ask about.
 bool focusedModelPanelCamera(MString& camera) {
+    if (MGlobal::mayaState() != MGlobal::kInteractive) return false;
     MString panel;
     MGlobal::executeCommand("getPanel -withFocus;", panel, false, false);
     // Panel names come from the host's interface; one outside its name rules is not put into a text.

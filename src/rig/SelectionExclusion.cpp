@@ -107,6 +107,8 @@ void setSceneCallbacks(bool add) {
     }
 }
 
+void resetSelectionExclusion() { state = SelectionExclusionState(); }
+
 void releaseSelectionExclusion() {
     state.exclusionSets.clear();
     restoreSavedMoveMode();

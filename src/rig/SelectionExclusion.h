@@ -57,6 +57,9 @@ bool removeExclusionOutputCallback();
 // Removes the four scene callbacks and, when `add` is set, installs them again.
 void setSceneCallbacks(bool add);
 
+// At load: the state as a fresh library has it, whatever a library kept mapped since an earlier load
+// still holds. Removes no callback: the unload removed them, and their ids belong to that load.
+void resetSelectionExclusion();
 // At unload: the host would otherwise call callbacks whose code is gone. Clears what
 // kvClearSelectionExclusion clears, removes the command-output callback too, and lets go of the
 // selection lists and paths.

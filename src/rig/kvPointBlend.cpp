@@ -7,6 +7,8 @@
 #include <maya/MFnNumericData.h>
 #include <maya/MVector.h>
 
+#include <cmath>
+
 MTypeId kvPointBlend::id(0x111B43, 1);
 MObject kvPointBlend::point;
 MObject kvPointBlend::weight;
@@ -84,9 +86,11 @@ MStatus kvPointBlend::compute(const MPlug& plug, MDataBlock& dataBlock) {
     }
     const MVector o = dataBlock.inputValue(offset).asVector();
 
-    // Weights that add up to exactly 0 (an empty array included) have no mean: the mean is taken as the
-    // origin, so that `out` is the offset rather than a point at infinity.
-    const MVector mean = totalWeight == 0.0 ? MVector(0.0, 0.0, 0.0) : sum * (1.0 / totalWeight);
+    // Weights that add up to 0 (an empty array included), or to a total too small for its reciprocal to
+    // be a number, have no mean: the mean is taken as the origin, so that `out` is the offset rather
+    // than a point at infinity.
+    MVector mean(0.0, 0.0, 0.0);
+    if (totalWeight != 0.0 && std::isfinite(1.0 / totalWeight)) mean = sum * (1.0 / totalWeight);
     MDataHandle result = dataBlock.outputValue(out);
     result.set(mean + o);
     result.setClean();

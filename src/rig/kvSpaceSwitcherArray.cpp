@@ -9,6 +9,8 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNumericData.h>
 
+#include <vector>
+
 #include "rig/SpaceSwitchCommon.h"
 #include "rig/kvToggleBoxControlFix.h"
 #include "rig/kvTransform.h"
@@ -144,13 +146,21 @@ MStatus kvSpaceSwitcherArray::compute(const MPlug& plug, MDataBlock& dataBlock) 
                                     ? outputs.builder()
                                     : MArrayDataBuilder(&dataBlock, out, pointCount);
 
-    for (unsigned k = 0; k < pointCount; ++k) {
-        MPoint p = offsetPoints[k];
-        if (matrixCount > 0) matrices.jumpToElement(firstMatrix);
+    // Every point goes through the same chain, so each element's matrix is taken once per evaluation:
+    // with the box-control fix on, one matrix walks its control's whole chain of ancestors.
+    std::vector<MMatrix> chain;
+    if (pointCount > 0 && matrixCount > 0) {
+        chain.reserve(matrixCount);
+        matrices.jumpToElement(firstMatrix);
         for (unsigned j = 0; j < matrixCount; ++j) {
-            p = p * chainMatrix(matrices, inMatricesPlug);
+            chain.push_back(chainMatrix(matrices, inMatricesPlug));
             matrices.next();
         }
+    }
+
+    for (unsigned k = 0; k < pointCount; ++k) {
+        MPoint p = offsetPoints[k];
+        for (const MMatrix& m : chain) p = p * m;
         MDataHandle element = builder.addElement(k);
         spaceswitch::writeCoordinate(element.child(outX), p.x);
         spaceswitch::writeCoordinate(element.child(outY), p.y);

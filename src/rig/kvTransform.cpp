@@ -170,6 +170,17 @@ MStatus kvTransform::validateAndSetValue(const MPlug& plug, const MDataHandle& h
     return MStatus::kSuccess;
 }
 
+MStatus kvTransform::shouldSave(const MPlug& plug, bool& isSaving) {
+    if (matrixReady && !plug.isNull()) {
+        const MObject attribute = plug.attribute();
+        if (attribute == parentMatrixCopy || attribute == parentInvWorldMatrix) {
+            isSaving = true;
+            return MStatus::kSuccess;
+        }
+    }
+    return MPxTransform::shouldSave(plug, isSaving);
+}
+
 MStatus kvTransform::addNumericAttribute(MObject& attribute, const MString& longName,
                                          const MString& shortName, double defaultValue, bool input,
                                          bool hidden) {

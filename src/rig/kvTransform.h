@@ -45,6 +45,9 @@ public:
                                    MStatus* returnStatus = nullptr) override;
     MEulerRotation applyRotationLimits(const MEulerRotation& unclampedR, MDataBlock& block,
                                        MStatus* returnStatus = nullptr) override;
+    // Once the offsets have been set, they are saved even at their default values: opening the scene
+    // (or undoing the node's deletion) sets them again, and only that set makes the control constrain.
+    MStatus shouldSave(const MPlug& plug, bool& isSaving) override;
 
     // Kept for scripts of older rigs; nothing calls them.
     MStatus addNumericAttribute(MObject& attribute, const MString& longName, const MString& shortName,
@@ -77,6 +80,8 @@ private:
     void removeAttributeCallback();
     void removeApplyCallback();
     void removeAllCallbacks();
+    bool armPendingClearCallback();
+    void removePendingClearCallback();
     void showUndoWarning();
     void showRedoWarning();
 
@@ -85,6 +90,7 @@ private:
     static void onIdleRecord(void* clientData);
     static void onIdleApply(void* clientData);
     static void onTranslateCommand(const MString& text, void* clientData);
+    static void onCommandAfterUndoOrRedo(const MString& text, void* clientData);
     static void onTranslateAttributeChanged(MNodeMessage::AttributeMessage message, MPlug& plug,
                                             MPlug& otherPlug, void* clientData);
 
@@ -123,6 +129,9 @@ private:
     double pendingValueX = 0.0;
     double pendingValueY = 0.0;
     double pendingValueZ = 0.0;
+    // One-shot, batch only: the next command ends the undo or redo under way.
+    MCallbackId pendingClearCallbackId = 0;
+    bool pendingClearCallbackSet = false;
     std::list<PositionRecord> undoQueue;  // newest first
     std::list<PositionRecord> redoQueue;  // newest first
 };

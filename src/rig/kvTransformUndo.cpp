@@ -201,6 +201,7 @@ void kvTransform::removeAllCallbacks() {
     removeCommandCallback();
     removeAttributeCallback();
     removeApplyCallback();
+    removePendingClearCallback();
 }
 
 void kvTransform::onUndoEvent(void* clientData) {
@@ -208,6 +209,7 @@ void kvTransform::onUndoEvent(void* clientData) {
     if (!self->specialUndoEnabled) return;
     self->undoPending = true;
     self->armRecordCallback();
+    if (!self->armPendingClearCallback()) self->undoPending = false;
 }
 
 void kvTransform::onRedoEvent(void* clientData) {
@@ -215,6 +217,31 @@ void kvTransform::onRedoEvent(void* clientData) {
     if (!self->specialUndoEnabled) return;
     self->redoPending = true;
     self->armRecordCallback();
+    if (!self->armPendingClearCallback()) self->redoPending = false;
+}
+
+// The idle record ends an undo or redo for the node; a batch host has no idle events, so there the
+// next command ends it instead. Otherwise the marks would outlive their undo, and every later move of
+// the control would be taken for one. False when nothing would end it: the mark is then not kept.
+bool kvTransform::armPendingClearCallback() {
+    if (isInteractive() || pendingClearCallbackSet) return true;
+    MStatus status;
+    pendingClearCallbackId =
+        MCommandMessage::addCommandCallback(&kvTransform::onCommandAfterUndoOrRedo, this, &status);
+    if (status) pendingClearCallbackSet = true;
+    return pendingClearCallbackSet;
+}
+
+void kvTransform::removePendingClearCallback() {
+    if (!pendingClearCallbackSet) return;
+    MMessage::removeCallback(pendingClearCallbackId);
+    pendingClearCallbackSet = false;
+}
+
+void kvTransform::onCommandAfterUndoOrRedo(const MString&, void* clientData) {
+    auto* self = static_cast<kvTransform*>(clientData);
+    self->removePendingClearCallback();
+    self->undoPending = self->redoPending = self->undoApplied = self->redoApplied = false;
 }
 
 void kvTransform::onIdleRecord(void* clientData) { static_cast<kvTransform*>(clientData)->recordPosition(); }

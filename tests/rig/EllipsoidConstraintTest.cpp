@@ -91,6 +91,18 @@ TEST(NormalRotation, TurnsZOntoTheNormalWithXAtRightAnglesToTheDownAxis) {
         {"diagonal", MMatrix(), MVector(1, 1, 1), MVector(1, 1, 1).normal()},
         {"below", MMatrix(), MVector(0.3, -0.2, -2), MVector(0.3, -0.2, -2).normal()},
         {"scaled, turned and moved ellipsoid", stretched, MVector(onStretched), MVector(0, r2, r2)},
+        // On the midline of a symmetric rig the control's X axis would start opposite to the one wanted
+        // behind the centre: the half turn has to keep +Z on the normal.
+        {"midline, behind", MMatrix(), MVector(0, -3, -4), MVector(0, -0.6, -0.8)},
+        {"midline, in front", MMatrix(), MVector(0, -3, 4), MVector(0, -0.6, 0.8)},
+        {"midline, straight behind", MMatrix(), MVector(0, 0, -5), MVector(0, 0, -1)},
+        {"just right of the midline, behind", MMatrix(), MVector(1e-9, -3, -4),
+         MVector(1e-9, -3, -4).normal()},
+        {"just left of the midline, behind", MMatrix(), MVector(-1e-9, -3, -4),
+         MVector(-1e-9, -3, -4).normal()},
+        {"just right of the midline, in front", MMatrix(), MVector(1e-9, 3, 4), MVector(1e-9, 3, 4).normal()},
+        {"midline of a turned ellipsoid, behind", scaleRotateZTranslate(2, 2, 2, 180, MVector(0, 0, 1)),
+         MVector(0, 1.2, -0.6), MVector(0, 0.6, -0.8)},
     };
     for (const NormalCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 // stand for a host that restores a value and then sends the event. The channel edits and the walks
 // through undo and redo at the end go through the host's own set path: setAttr, undo and redo texts.
 #include <hostsim/Events.h>
+#include <hostsim/Faults.h>
 
 #include <cmath>
 
@@ -186,6 +187,36 @@ TEST_F(PositionHistoryTest, ABatchHostRecordsNothing) {
     rest();
     hostUndo(MVector(0, 0, 2));
     EXPECT_EQ(warnings(), std::vector<std::string>{kUndoWarning});
+}
+
+// Without idle events the next command ends the undo or redo for the node: later moves are moves.
+TEST_F(PositionHistoryTest, InABatchHostTheNextCommandEndsAnUndoOrRedo) {
+    TearDown();
+    InProcessTransform::SetUp();
+    hostsim::Session::setState(hostsim::HostState::Batch);
+    start();
+    hostSets(MVector(3, 4, 0));
+    hostsim::events::fireEvent("Undo");  // the undo of another node's change
+    hostsim::events::sendCommandMessage("setAttr c.translate 0 3 4");
+    hostSets(MVector(0, 3, 4));
+    hostSets(MVector(0, 0, -2));
+    hostsim::events::fireEvent("Redo");
+    hostsim::events::sendCommandMessage("move 0 5 0 c");
+    hostSets(MVector(0, 5, 0));
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
+    expectVector(channels(), MVector(0, 1, 0));
+    EXPECT_EQ(hostsim::events::callbackCount("command"), 1u);  // the translate command callback only
+    // An undo of the control's own move still finds its queue empty.
+    hostUndo(MVector(0, 0, -2));
+    EXPECT_EQ(warnings(), std::vector<std::string>{kUndoWarning});
+    // Where no command could end it, an undo is not kept pending at all.
+    hostsim::events::sendCommandMessage("select -cl");
+    hostsim::faults::set("addCallback:command");
+    hostsim::output::clearLog();
+    hostsim::events::fireEvent("Undo");
+    hostSets(MVector(0, 3, 4));
+    hostsim::faults::clearAll();
+    EXPECT_EQ(warnings(), std::vector<std::string>{});
 }
 
 TEST_F(PositionHistoryTest, AControlHoldsItsUndoAndRedoCallbacksForLifeAndTakesAllAlongWhenDeleted) {

@@ -63,12 +63,14 @@ const char* const companionProcedures =
     "global proc mrvUI_recreateMorvanePanel() { print \"mrvUI_recreateMorvanePanel\\n\"; }"
     "global proc kv_toggleControlsVisibilityFaceMap(string $s) { print (\"toggle \" + $s + \"\\n\"); }";
 
-// Two model panels, one looking through persp and one through side, and an outliner.
+// An interactive session with two model panels, one looking through persp and one through side, and
+// an outliner.
 class SelectionExclusion : public FreshHost {
 protected:
     void SetUp() override {
         FreshHost::SetUp();
         ASSERT_TRUE(hostsim::plugins::load(kelvanePath()));
+        hostsim::Session::setState(hostsim::HostState::Interactive);
         mel(companionProcedures);
         hostsim::ui::addPanel("perspPanel", "modelPanel", "persp");
         hostsim::ui::addPanel("sidePanel", "modelPanel", "side");
@@ -259,6 +261,48 @@ TEST_F(SelectionExclusion, ClearPutsBackTheSavedMoveModeOnce) {
     EXPECT_EQ(hostsim::ui::moveToolMode(), 2);
     hostsim::ui::setMoveToolMode(4);
     user("kvClearSelectionExclusion");  // forgotten
+    EXPECT_EQ(hostsim::ui::moveToolMode(), 4);
+}
+
+// A batch host has no interface: no panel is asked about, so no set applies and nothing is shown.
+TEST_F(SelectionExclusion, InABatchHostNoPanelIsAskedAboutAndNoSetApplies) {
+    transforms({"a", "b", "arm_boxControl"});
+    user("kvAddSelectionExclusion {\"a\"} {\"persp\"} \"x\"");
+    hostsim::Session::setState(hostsim::HostState::Batch);
+    clearLog();
+    user("select -r a b");
+    EXPECT_EQ(selection(), (Names{"a", "b"}));
+    user("select -r arm_boxControl");
+    EXPECT_EQ(hostsim::ui::moveToolMode(), 0);  // the Move tool still follows the box controls
+    EXPECT_EQ(errors(), Names{});
+}
+
+// The host refuses texts nested too deeply: a selection made that deep finds every text of the
+// exclusion refused, the Move tool's query first.
+TEST_F(SelectionExclusion, AMoveModeThatCannotBeReadIsLeftAsItIsAndNothingIsPutBackLater) {
+    transforms({"arm_boxControl", "ball"});
+    mel("global proc nestedSelect(int $levels, string $object) {"
+        "  if ($levels > 1) eval(\"nestedSelect \" + ($levels - 1) + \" \" + $object);"
+        "  else select -r $object; }");
+    user("kvAddSelectionExclusion {} {\"persp\"} \"x\"");
+    // In batch no panel is asked about, so the query is the one text the change runs.
+    hostsim::Session::setState(hostsim::HostState::Batch);
+    hostsim::ui::setMoveToolMode(3);
+    clearLog();
+    ASSERT_TRUE(hostsim::script::runAsApi("nestedSelect 64 arm_boxControl"));
+    ASSERT_EQ(selection(), Names{"arm_boxControl"});
+    EXPECT_EQ(errors(), Names{"Texts nest too deeply."});
+    EXPECT_EQ(hostsim::ui::moveToolMode(), 3);
+    // Nothing was saved: neither another selection nor the clear puts a mode back.
+    hostsim::ui::setMoveToolMode(4);
+    user("select -r ball");
+    user("kvClearSelectionExclusion");
+    EXPECT_EQ(hostsim::ui::moveToolMode(), 4);
+    // Read at the next box-only selection, the mode is saved and put back as usual.
+    user("kvAddSelectionExclusion {} {\"persp\"} \"x\"");
+    user("select -r arm_boxControl");
+    EXPECT_EQ(hostsim::ui::moveToolMode(), 0);
+    user("select -r ball");
     EXPECT_EQ(hostsim::ui::moveToolMode(), 4);
 }
 
