@@ -161,7 +161,9 @@ void polyInfo(CommandCall& call) {
                 const int* row = mesh.topology().faceEdges(id, &n);
                 ids.assign(row, row + n);  // side order
             } else if (mode->from == Kind::Edge && mode->to == Kind::Vertex) {
-                ids = {mesh.topology().edgeVertices(id)[0], mesh.topology().edgeVertices(id)[1]};
+                const auto& ends = mesh.topology().edgeVertices(id);
+                ids.push_back(ends[0]);
+                ids.push_back(ends[1]);
             } else {
                 std::set<int> s;
                 convertOne(mesh, mode->from, id, mode->to, s);
