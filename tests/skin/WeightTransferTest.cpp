@@ -228,3 +228,166 @@ INSTANTIATE_TEST_SUITE_P(PlanesAndSides, MirrorScenes,
                                            MirrorScene{"z", 2, 0}));
 
 }  // namespace
+
+namespace {
+
+// A 5 x 5 grid across x = 0 (v = row * 5 + column, x = -1 + column / 2): the column at x = 0.5 has rows of
+// nothing between weighted columns at x = 0 and x = 1. The grid is bent (y = 0.37 x^2 + 0.13 z) and the
+// destination columns are moved along z off the rows, so that each reflected point falls on an edge of
+// the zero column, where the ray's barycentric coordinates leave rounding noise of the weighted corners.
+class MirrorNoise : public WeightTransfer {
+protected:
+    void SetUp() override {
+        WeightTransfer::SetUp();
+        mel("polyPlane -w 2 -h 2 -sx 4 -sy 4 -n face");
+        MFnMesh mesh(pathOf("face"));
+        MPointArray points;
+        mesh.getPoints(points, MSpace::kObject);
+        for (unsigned v = 0; v < points.length(); ++v) {
+            if (points[v].x < 0 && points[v].z < 0.9) points[v].z += 0.3137;
+            points[v].y = 0.37 * points[v].x * points[v].x + 0.13 * points[v].z;
+        }
+        ASSERT_TRUE(mesh.setPoints(points));
+        makeSkin("skinM");
+        for (unsigned v = 0; v < 25; ++v) {
+            const unsigned column = v % 5;
+            setRow("skinM", v, column == 3 ? Row{0, 0, 0, 0} : Row{0.25, 0.5, 0.125, 0.125});
+        }
+    }
+};
+
+TEST_F(MirrorNoise, ABlendOfRowsOfNothingIsARowOfNothing) {
+    mel("int $all[]; kvMirrorWeights face skinM \"x\" 0 1 0 $all");
+    const Rows rows = readRows("skinM", 25);
+    for (unsigned v = 0; v < 25; ++v) {
+        if (v % 5 != 1 || v >= 20) continue;
+        EXPECT_EQ(rows[v], (Row{0, 0, 0, 0})) << "vertex " << v;
+    }
+    // The weighted columns beside still give their weights.
+    EXPECT_EQ(rows[0], (Row{0.25, 0.5, 0.125, 0.125}));
+}
+
+}  // namespace
+
+namespace {
+
+// Deformers whose influences have indices 0 and 2 (influence 1 was removed), and one with 0 and 1.
+class InfluenceGaps : public WeightTransfer {
+protected:
+    void SetUp() override {
+        WeightTransfer::SetUp();
+        mel("polyPlane -w 2 -h 2 -sx 1 -sy 1 -n src; polyPlane -w 2 -h 2 -sx 1 -sy 1 -n dst");
+        for (const char* skin : {"skinGap", "skinGapB", "skinPlain"}) {
+            mel(std::string("createNode kvSkinCluster -n ") + skin);
+            mel(std::string("setAttr ") + skin + ".influences[0].influenceType 3");
+        }
+        mel("setAttr skinGap.influences[2].influenceType 3; setAttr skinGapB.influences[2].influenceType 3");
+        mel("setAttr skinPlain.influences[1].influenceType 3");
+        // A weight left at index 1 names no influence: it is neither read nor written.
+        for (unsigned v = 0; v < 4; ++v) {
+            weightPlug("skinGap", v, 0).setValue(0.1 * (v + 1));
+            weightPlug("skinGap", v, 1).setValue(0.9);
+            weightPlug("skinGap", v, 2).setValue(0.3);
+        }
+    }
+    static std::vector<int> indicesOf(const std::string& skin, unsigned v) {
+        MIntArray present;
+        hostsim::scene::findPlug(skin + ".userWeightList[" + std::to_string(v) + "].userWeights")
+            .getExistingArrayAttributeIndices(present);
+        std::vector<int> out;
+        for (unsigned k = 0; k < present.length(); ++k) out.push_back(present[k]);
+        return out;
+    }
+    static double weight(const std::string& skin, unsigned v, unsigned i) {
+        double value = -1.0;
+        weightPlug(skin, v, i).getValue(value);
+        return value;
+    }
+};
+
+TEST_F(InfluenceGaps, CopyWritesTheInfluencesByTheirIndices) {
+    mel("kvCopyWeights src skinGap dst skinGapB 0.01");
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    for (unsigned v = 0; v < 4; ++v) {
+        EXPECT_EQ(indicesOf("skinGapB", v), (std::vector<int>{0, 2})) << "vertex " << v;
+        const double sum = 0.1 * (v + 1) + 0.3;
+        EXPECT_EQ(weight("skinGapB", v, 0), (1.0 / sum) * (0.1 * (v + 1))) << "vertex " << v;
+        EXPECT_EQ(weight("skinGapB", v, 2), (1.0 / sum) * 0.3) << "vertex " << v;
+    }
+}
+
+TEST_F(InfluenceGaps, CopyRefusesDeformersWhoseInfluenceIndicesDiffer) {
+    mel("kvCopyWeights src skinGap dst skinPlain 0.01");
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"kvCopyWeights failed!  Source and destination kvSkinClusters do "
+                                       "not have the same influence indices."});
+    EXPECT_EQ(indicesOf("skinPlain", 0), std::vector<int>{});
+}
+
+TEST_F(InfluenceGaps, MirrorWritesTheInfluencesByTheirIndices) {
+    // Vertices 1 and 3 (x = 1) are the sources of 0 and 2 (x = -1).
+    mel("int $all[]; kvMirrorWeights src skinGap \"x\" 0 1 0.01 $all");
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    for (unsigned d : {0u, 2u}) {
+        const unsigned s = d + 1;
+        const double sum = 0.1 * (s + 1) + 0.3;
+        EXPECT_EQ(weight("skinGap", d, 0), (1.0 / sum) * (0.1 * (s + 1))) << "vertex " << d;
+        EXPECT_EQ(weight("skinGap", d, 1), 0.9) << "vertex " << d;
+        EXPECT_EQ(weight("skinGap", d, 2), (1.0 / sum) * 0.3) << "vertex " << d;
+    }
+    EXPECT_EQ(weight("skinGap", 1, 0), 0.2);
+}
+
+TEST_F(WeightTransfer, ACopyOntoItsOwnMeshAndDeformerNormalisesEachRowFromItsOwnWeights) {
+    std::mt19937 rng(5);
+    makeRandomMesh("src", 4, rng);
+    makeSkin("skinA");
+    const Rows before = randomRows(25, rng);
+    for (unsigned v = 0; v < 25; ++v) setRow("skinA", v, before[v]);
+    // Every vertex is its own nearest; coincident vertices take the first one's weights.
+    const std::vector<MPoint> points = pointsOf("src");
+    mel("kvCopyWeights src skinA src skinA 0.01");
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    const Rows after = readRows("skinA", 25);
+    for (unsigned v = 0; v < 25; ++v) {
+        const int nearest = nearestVertexBruteForce(points[v], points, 0.01);
+        ASSERT_GE(nearest, 0);
+        EXPECT_EQ(after[v], copied(before[static_cast<unsigned>(nearest)])) << "vertex " << v;
+    }
+}
+
+TEST_F(WeightTransfer, ASphereCopiedOntoACoarserSphereKeepsWeightsThatFollowTheHeight) {
+    mel("polySphere -r 1 -sx 24 -sy 12 -n ball; polySphere -r 1 -sx 10 -sy 5 -n coarse");
+    makeSkin("skinBall");
+    makeSkin("skinCoarse");
+    const std::vector<MPoint> ball = pointsOf("ball"), coarse = pointsOf("coarse");
+    Rows rows;
+    for (unsigned v = 0; v < ball.size(); ++v) {
+        const double up = (ball[v].y + 1.0) / 2.0;
+        rows.push_back(Row{up, 1.0 - up, 0.0, 0.0});
+        setRow("skinBall", v, rows.back());
+    }
+    mel("kvCopyWeights ball skinBall coarse skinCoarse 0.01");
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+    const Rows result = readRows("skinCoarse", static_cast<unsigned>(coarse.size()));
+    int matched = 0, blended = 0;
+    for (unsigned v = 0; v < coarse.size(); ++v) {
+        const int nearest = nearestVertexBruteForce(coarse[v], ball, 0.01);
+        ASSERT_EQ(result[v].size(), kInfluences) << "vertex " << v;
+        if (nearest >= 0) {
+            ++matched;
+            EXPECT_EQ(result[v], copied(rows[static_cast<unsigned>(nearest)])) << "vertex " << v;
+            continue;
+        }
+        // The blend at the ray's hit on the finer sphere: the height there, close to the vertex's own.
+        ++blended;
+        EXPECT_NEAR(result[v][0], (coarse[v].y + 1.0) / 2.0, 0.02) << "vertex " << v;
+        EXPECT_NEAR(result[v][0] + result[v][1], 1.0, 1e-12) << "vertex " << v;
+        EXPECT_EQ(result[v][2], 0.0);
+        EXPECT_EQ(result[v][3], 0.0);
+    }
+    EXPECT_GT(matched, 0);
+    EXPECT_GT(blended, 0);
+}
+
+}  // namespace
