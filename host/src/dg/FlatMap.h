@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,66 @@ private:
     static bool greater(const K& key, const value_type& e) { return std::less<K>()(key, e.first); }
 
     storage v_;
+};
+
+// A FlatMap that takes no block until its first entry: most slots are leaves, which hold neither
+// elements nor children. Value-initialised iterators stand for the begin and end of an empty map.
+template <typename K, typename V>
+class LazyFlatMap {
+public:
+    using Map = FlatMap<K, V>;
+    using value_type = typename Map::value_type;
+    using iterator = typename Map::iterator;
+    using const_iterator = typename Map::const_iterator;
+    using reverse_iterator = typename Map::reverse_iterator;
+    using const_reverse_iterator = typename Map::const_reverse_iterator;
+
+    LazyFlatMap() = default;
+    LazyFlatMap(const LazyFlatMap& o) : m_(o.empty() ? nullptr : std::make_unique<Map>(*o.m_)) {}
+    LazyFlatMap& operator=(const LazyFlatMap& o) {
+        if (this != &o) m_ = o.empty() ? nullptr : std::make_unique<Map>(*o.m_);
+        return *this;
+    }
+    LazyFlatMap(LazyFlatMap&&) noexcept = default;
+    LazyFlatMap& operator=(LazyFlatMap&&) noexcept = default;
+
+    iterator begin() { return m_ ? m_->begin() : iterator(); }
+    iterator end() { return m_ ? m_->end() : iterator(); }
+    const_iterator begin() const { return m_ ? m_->begin() : const_iterator(); }
+    const_iterator end() const { return m_ ? m_->end() : const_iterator(); }
+    reverse_iterator rbegin() { return reverse_iterator(end()); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+    size_t size() const { return m_ ? m_->size() : 0; }
+    bool empty() const { return !m_ || m_->empty(); }
+    void clear() { m_.reset(); }
+    void reserve(size_t n) {
+        if (n > 0) map().reserve(n);
+    }
+    value_type& nth(size_t i) { return m_->nth(i); }
+    const value_type& nth(size_t i) const { return m_->nth(i); }
+
+    iterator lower_bound(const K& key) { return m_ ? m_->lower_bound(key) : iterator(); }
+    const_iterator lower_bound(const K& key) const { return m_ ? m_->lower_bound(key) : const_iterator(); }
+    iterator upper_bound(const K& key) { return m_ ? m_->upper_bound(key) : iterator(); }
+    const_iterator upper_bound(const K& key) const { return m_ ? m_->upper_bound(key) : const_iterator(); }
+    iterator find(const K& key) { return m_ ? m_->find(key) : iterator(); }
+    const_iterator find(const K& key) const { return m_ ? m_->find(key) : const_iterator(); }
+    size_t count(const K& key) const { return m_ ? m_->count(key) : 0; }
+
+    V& operator[](const K& key) { return map()[key]; }
+    iterator erase(const_iterator it) { return m_->erase(it); }
+    size_t erase(const K& key) { return m_ ? m_->erase(key) : 0; }
+
+private:
+    Map& map() {
+        if (!m_) m_ = std::make_unique<Map>();
+        return *m_;
+    }
+
+    std::unique_ptr<Map> m_;
 };
 
 }  // namespace hostsim::dg

@@ -18,9 +18,11 @@ struct Slot;
 using SlotPtr = std::shared_ptr<Slot>;
 
 // Elements by logical index in ascending order: the physical index is the position.
-using ElementMap = FlatMap<unsigned, SlotPtr>;
-using ChildMap = FlatMap<const AttrImpl*, SlotPtr>;
+using ElementMap = LazyFlatMap<unsigned, SlotPtr>;
+using ChildMap = LazyFlatMap<const AttrImpl*, SlotPtr>;
 
+// A leaf slot takes one block (56 bytes and the shared count's 16 on a 64-bit build): its element map
+// and child map take a block of their own only once they hold something.
 struct Slot {
     Numbers nums;
     MObject data;
