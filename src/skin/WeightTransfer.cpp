@@ -68,12 +68,17 @@ const std::vector<double>& VertexWeightRows::row(unsigned vertex) {
     MPlug weightsPlug = MPlug(skinNode_, kvSkinCluster::userWeightList)
                             .elementByLogicalIndex(vertex)
                             .child(kvSkinCluster::userWeights);
-    for (unsigned i : existingIndices(weightsPlug)) {
+    // A row is short: one walk over its elements by physical index.
+    const unsigned count = weightsPlug.numElements();
+    for (unsigned p = 0; p < count; ++p) {
+        MStatus status;
+        MPlug element = weightsPlug.elementByPhysicalIndex(p, &status);
+        if (!status) continue;
+        const unsigned i = element.logicalIndex();
         auto at = std::lower_bound(influences_.begin(), influences_.end(), i);
         if (at == influences_.end() || *at != i) continue;
         double value = 0.0;
-        values[static_cast<std::size_t>(at - influences_.begin())] =
-            weightsPlug.elementByLogicalIndex(i).getValue(value) ? value : 0.0;
+        values[static_cast<std::size_t>(at - influences_.begin())] = element.getValue(value) ? value : 0.0;
     }
     return values;
 }
