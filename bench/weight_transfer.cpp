@@ -2,7 +2,8 @@
 // between two grids and kvMirrorWeights across one, each at about 10k and 100k vertices with four
 // non-zero weights a vertex, beside the plain nearest-vertex scan that the copy used to run (its search
 // alone, S x D distances, at 10k); and a kvSpreadsheet redraw of 100 rows near the end of a 10k and a
-// 100k grid. Each family runs both sizes in one run, so the ratios can be read off one output.
+// 100k grid. Each family runs both sizes in one run, so the ratios can be read off one output. The copy
+// also runs with every vertex through the ray fallback.
 #include <benchmark/benchmark.h>
 #include <hostsim/Idle.h>
 #include <hostsim/Output.h>
@@ -106,6 +107,8 @@ void reportVertices(benchmark::State& state, unsigned vertices) {
         vertices, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Range 1 is the maximum distance in thousandths: 200 matches a vertex everywhere, 0 sends every vertex
+// through the ray fallback.
 void CopyWeights(benchmark::State& state) {
     if (!freshHost()) return state.SkipWithError("the plug-in did not load");
     const int cells = cellsFor(static_cast<int>(state.range(0)));
@@ -116,7 +119,8 @@ void CopyWeights(benchmark::State& state) {
     makeSkin("skinB", vertices, false);
     hostsim::output::clearLog();
     for (auto _ : state) {
-        if (!run("kvCopyWeights src skinA dst skinB 0.2")) return state.SkipWithError("the copy failed");
+        if (!run("kvCopyWeights src skinA dst skinB " + std::to_string(state.range(1) / 1000.0)))
+            return state.SkipWithError("the copy failed");
         state.PauseTiming();
         hostsim::idle::flush();
         state.ResumeTiming();
@@ -189,7 +193,13 @@ void TableRedraw(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(CopyWeights)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CopyWeights)
+    ->Args({10000, 200})
+    ->Args({100000, 200})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(MirrorWeights)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CopyBruteForceSearch)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TableRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
