@@ -1,15 +1,90 @@
 #include "skin/WeightTransfer.h"
 
+#include <maya/MDagPath.h>
 #include <maya/MFloatPoint.h>
 #include <maya/MFloatVector.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
+#include <maya/MSelectionList.h>
 #include <maya/MVector.h>
 
-#include "skin/kvSkinCluster.h"
+#include <algorithm>
 
-bool blendedWeightsAtRay(const MFnMesh& mesh, const MObject& skinNode, const MPoint& point,
-                         unsigned influenceCount, std::vector<double>& blended) {
+#include "skin/kvSkinCluster.h"
+#include "util/NameUtils.h"
+
+namespace {
+
+// The existing logical indices of an array plug, ascending: one pass over the array, where a look-up
+// per index would walk it again each time.
+std::vector<unsigned> existingIndices(const MPlug& arrayPlug) {
+    MIntArray indices;
+    arrayPlug.getExistingArrayAttributeIndices(indices);
+    std::vector<unsigned> out;
+    out.reserve(indices.length());
+    for (unsigned k = 0; k < indices.length(); ++k)
+        if (indices[k] >= 0) out.push_back(static_cast<unsigned>(indices[k]));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool holds(const std::vector<unsigned>& sorted, unsigned value) {
+    return std::binary_search(sorted.begin(), sorted.end(), value);
+}
+
+}  // namespace
+
+MString quietShapeTypeName(const MString& name) {
+    if (!followsHostNameRules(name)) return MString();
+    MSelectionList matches;
+    if (!matches.add(name) || matches.length() == 0) return MString();
+    if (matches.length() == 1) return getShapeTypeName(name);
+    // The shape query refuses a name that matches several objects; the name itself is then typed.
+    MDagPath path;
+    MObject object;
+    if (!getDagPathAndObjectByName(name, path, object)) return MString();
+    return MFnDependencyNode(object).typeName();
+}
+
+std::vector<unsigned> influenceIndices(const MObject& skinNode) {
+    return existingIndices(MPlug(skinNode, kvSkinCluster::influences));
+}
+
+VertexWeightRows::VertexWeightRows(const MObject& skinNode, std::vector<unsigned> influences)
+    : skinNode_(skinNode),
+      influences_(std::move(influences)),
+      present_(existingIndices(MPlug(skinNode, kvSkinCluster::userWeightList))),
+      zeros_(influences_.size(), 0.0) {}
+
+const std::vector<double>& VertexWeightRows::row(unsigned vertex) {
+    // Reading a vertex that has no weights must not create its element.
+    if (!holds(present_, vertex)) return zeros_;
+    auto [it, inserted] = rows_.try_emplace(vertex);
+    if (!inserted) return it->second;
+    std::vector<double>& values = it->second;
+    values.assign(influences_.size(), 0.0);
+    MPlug weightsPlug = MPlug(skinNode_, kvSkinCluster::userWeightList)
+                            .elementByLogicalIndex(vertex)
+                            .child(kvSkinCluster::userWeights);
+    // A row is short: one walk over its elements by physical index.
+    const unsigned count = weightsPlug.numElements();
+    for (unsigned p = 0; p < count; ++p) {
+        MStatus status;
+        MPlug element = weightsPlug.elementByPhysicalIndex(p, &status);
+        if (!status) continue;
+        const unsigned i = element.logicalIndex();
+        auto at = std::lower_bound(influences_.begin(), influences_.end(), i);
+        if (at == influences_.end() || *at != i) continue;
+        double value = 0.0;
+        values[static_cast<std::size_t>(at - influences_.begin())] = element.getValue(value) ? value : 0.0;
+    }
+    return values;
+}
+
+bool blendedWeightsAtRay(const MFnMesh& mesh, VertexWeightRows& rows, const MPoint& point,
+                         std::vector<double>& blended) {
     MPoint closest;
     MVector normal;
     int polygon = -1;
@@ -33,14 +108,13 @@ bool blendedWeightsAtRay(const MFnMesh& mesh, const MObject& skinNode, const MPo
 
     int corners[3] = {-1, -1, -1};
     if (!mesh.getPolygonTriangleVertices(polygon, hitTriangle, corners)) return false;
-    MDoubleArray w0, w1, w2;
-    kvSkinCluster::getVertexWeights(skinNode, static_cast<uint32_t>(corners[0]), w0);
-    kvSkinCluster::getVertexWeights(skinNode, static_cast<uint32_t>(corners[1]), w1);
-    kvSkinCluster::getVertexWeights(skinNode, static_cast<uint32_t>(corners[2]), w2);
+    const std::vector<double>& w0 = rows.row(static_cast<unsigned>(corners[0]));
+    const std::vector<double>& w1 = rows.row(static_cast<unsigned>(corners[1]));
+    const std::vector<double>& w2 = rows.row(static_cast<unsigned>(corners[2]));
     const float b3 = 1.0f - b1 - b2;
-    blended.assign(influenceCount, 0.0);
-    for (unsigned i = 0; i < influenceCount; ++i)
-        blended[i] = b1 * weightAt(w0, i) + b2 * weightAt(w1, i) + b3 * weightAt(w2, i);
+    const std::size_t n = rows.influences().size();
+    blended.assign(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) blended[k] = b1 * w0[k] + b2 * w1[k] + b3 * w2[k];
     return true;
 }
 

@@ -11,8 +11,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "skin/NearestVertex.h"
 #include "skin/WeightTransfer.h"
 #include "skin/kvSkinCluster.h"
 #include "util/NameUtils.h"
@@ -20,10 +22,6 @@
 namespace {
 
 bool isSkinCluster(const MObject& node) { return MFnDependencyNode(node).typeId() == kvSkinCluster::id; }
-
-unsigned influenceCountOf(const MObject& skinNode) {
-    return MPlug(skinNode, kvSkinCluster::influences).numElements();
-}
 
 // Switches the destination's normalisation off for the copy, and on again on every way out when it
 // was on. The deformer's name goes into these texts only after it has been checked against the host's
@@ -47,41 +45,33 @@ private:
 };
 
 // The weights a destination point takes from the source: the nearest source vertex's, else the blend
-// at the ray's hit, normalised to sum 1 (all to influence 0 when they sum to nothing). Empty when
-// neither gives weights.
-WeightPairs weightsForPoint(const MPoint& p, const MPointArray& sourcePoints, const MFnMesh& sourceMesh,
-                            const MObject& sourceSkin, unsigned n, double maxDistance) {
+// at the ray's hit, normalised to sum 1 (all to the first influence when they sum to nothing). Empty
+// when neither gives weights.
+WeightPairs weightsForPoint(const MPoint& p, const NearestVertexIndex& nearest, const MFnMesh& sourceMesh,
+                            VertexWeightRows& sourceRows) {
+    const std::vector<unsigned>& influences = sourceRows.influences();
+    const std::size_t n = influences.size();
     WeightPairs pairs;
-    double best = 99999999999.0;
-    int index = -1;
-    for (unsigned s = 0; s < sourcePoints.length(); ++s) {
-        const double dist = p.distanceTo(sourcePoints[s]);
-        if (dist < maxDistance && dist < best) {
-            best = dist;
-            index = static_cast<int>(s);
-        }
-    }
+    if (n == 0) return pairs;
     std::vector<double> w;
+    const int index = nearest.nearest(p);
     if (index >= 0) {
-        MDoubleArray row;
-        kvSkinCluster::getVertexWeights(sourceSkin, static_cast<uint32_t>(index), row);
-        w.assign(n, 0.0);
-        for (unsigned i = 0; i < n; ++i) w[i] = weightAt(row, i);
-    } else if (!blendedWeightsAtRay(sourceMesh, sourceSkin, p, n, w)) {
+        w = sourceRows.row(static_cast<unsigned>(index));
+    } else if (!blendedWeightsAtRay(sourceMesh, sourceRows, p, w)) {
         return pairs;
     }
-    if (n == 0) return pairs;
 
     double sum = 0.0;
-    for (unsigned i = 0; i < n; ++i) sum += w[i];
+    for (std::size_t k = 0; k < n; ++k) sum += w[k];
     double factor = 1.0;
-    if (std::fabs(sum) > 1e-7) {
+    if (std::fabs(sum) > kZeroRowTolerance) {
         factor = 1.0 / sum;
     } else {
-        for (unsigned i = 0; i < n; ++i) w[i] = i == 0 ? 1.0 : 0.0;
+        for (std::size_t k = 0; k < n; ++k) w[k] = k == 0 ? 1.0 : 0.0;
     }
     pairs.reserve(n);
-    for (unsigned i = 0; i < n; ++i) pairs.emplace_back(static_cast<int32_t>(i), factor * w[i]);
+    for (std::size_t k = 0; k < n; ++k)
+        pairs.emplace_back(static_cast<int32_t>(influences[k]), factor * w[k]);
     return pairs;
 }
 
@@ -105,7 +95,7 @@ MStatus kvCopyWeights::doIt(const MArgList& args) {
     args.get(3, destinationSkinName);
     const double maxDistance = args.asDouble(4);
 
-    if (getShapeTypeName(sourceMeshName) != "mesh") {
+    if (quietShapeTypeName(sourceMeshName) != "mesh") {
         MGlobal::displayError(
             "kvCopyWeights failed! Invalid geometry passed into the function - weight copying only works "
             "on polygonal surfaces.");
@@ -149,11 +139,20 @@ MStatus kvCopyWeights::doIt(const MArgList& args) {
 
     NormalizationPause pause(destinationSkinName);
 
-    const unsigned n = influenceCountOf(sourceSkin);
-    if (influenceCountOf(destinationSkin) != n) {
+    std::vector<unsigned> sourceInfluences = influenceIndices(sourceSkin);
+    const std::vector<unsigned> destinationInfluences = influenceIndices(destinationSkin);
+    if (destinationInfluences.size() != sourceInfluences.size()) {
         MGlobal::displayError(
             "kvCopyWeights failed!  Source and destination kvSkinClusters do not have the same number of "
             "influences.");
+        return MStatus::kSuccess;
+    }
+    // Influences are matched by index: a source influence whose index the destination lacks would put
+    // its weights on an influence that does not exist.
+    if (destinationInfluences != sourceInfluences) {
+        MGlobal::displayError(
+            "kvCopyWeights failed!  Source and destination kvSkinClusters do not have the same influence "
+            "indices.");
         return MStatus::kSuccess;
     }
 
@@ -170,10 +169,13 @@ MStatus kvCopyWeights::doIt(const MArgList& args) {
     destinationMesh.getPoints(destinationPoints, MSpace::kObject);
     const unsigned d = destinationPoints.length();
 
+    std::vector<MPoint> candidates(sourcePoints.length());
+    for (unsigned s = 0; s < sourcePoints.length(); ++s) candidates[s] = sourcePoints[s];
+    const NearestVertexIndex nearest(std::move(candidates), maxDistance);
+    VertexWeightRows sourceRows(sourceSkin, std::move(sourceInfluences));
     std::vector<WeightPairs> lists(d);
     for (unsigned v = 0; v < d; ++v)
-        lists[v] =
-            weightsForPoint(destinationPoints[v], sourcePoints, sourceMesh, sourceSkin, n, maxDistance);
+        lists[v] = weightsForPoint(destinationPoints[v], nearest, sourceMesh, sourceRows);
 
     int last = 0;
     writeWeightLists(destinationSkin, lists, [&](unsigned v) {

@@ -12,9 +12,13 @@
 #include <maya/MPointArray.h>
 #include <maya/MString.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "skin/NearestVertex.h"
 #include "skin/WeightTransfer.h"
 #include "skin/kvSkinCluster.h"
 #include "util/NameUtils.h"
@@ -69,17 +73,18 @@ MDagPath influencePath(const MObject& skinNode, unsigned i) {
     return parentPath;
 }
 
-// For each influence, the index of the influence whose short name is its own with L_ and R_ exchanged,
-// or -1.
-MIntArray mirrorTable(const MObject& skinNode, unsigned n) {
+// For each influence (by position in `influences`), the position of the influence whose short name is
+// its own with L_ and R_ exchanged, or -1.
+MIntArray mirrorTable(const MObject& skinNode, const std::vector<unsigned>& influences) {
+    const unsigned n = static_cast<unsigned>(influences.size());
     MIntArray table(n, -1);
     std::vector<MString> names(n);
-    for (unsigned i = 0; i < n; ++i) {
-        MDagPath path = influencePath(skinNode, i);
-        names[i] = path.isValid() ? getShortName(path.partialPathName()) : MString();
+    for (unsigned k = 0; k < n; ++k) {
+        MDagPath path = influencePath(skinNode, influences[k]);
+        names[k] = path.isValid() ? getShortName(path.partialPathName()) : MString();
     }
-    for (unsigned i = 0; i < n; ++i) {
-        const MString& name = names[i];
+    for (unsigned k = 0; k < n; ++k) {
+        const MString& name = names[k];
         if (name.length() < 2) continue;
         const MString prefix = name.substring(0, 1);
         const MString rest = name.substring(2, static_cast<int>(name.length()) - 1);
@@ -93,7 +98,7 @@ MIntArray mirrorTable(const MObject& skinNode, unsigned n) {
         }
         for (unsigned j = 0; j < n; ++j) {
             if (names[j] == wanted) {
-                table[i] = static_cast<int>(j);
+                table[k] = static_cast<int>(j);
                 break;
             }
         }
@@ -101,43 +106,61 @@ MIntArray mirrorTable(const MObject& skinNode, unsigned n) {
     return table;
 }
 
+// The source-side candidates, reflected, in candidate order: a vertex listed again can never come
+// before its first listing, so only that one is kept.
+struct MirrorCandidates {
+    std::vector<MPoint> reflected;
+    std::vector<unsigned> vertices;
+};
+
+MirrorCandidates mirrorCandidates(const MPointArray& points, const std::vector<unsigned>& candidates,
+                                  const Mirror& mirror) {
+    MirrorCandidates out;
+    std::vector<char> seen(points.length(), 0);
+    for (unsigned c : candidates) {
+        if (seen[c]) continue;
+        seen[c] = 1;
+        if (!mirror.onSourceSide(points[c])) continue;
+        out.reflected.push_back(mirror.reflected(points[c]));
+        out.vertices.push_back(c);
+    }
+    return out;
+}
+
 // The exchanged weights that vertex `p` takes, normalised to sum 1 unless they sum to exactly 0;
 // empty when nothing gives weights.
-WeightPairs mirroredWeights(unsigned d, const MPoint& p, const MPointArray& points,
-                            const std::vector<unsigned>& candidates, const Mirror& mirror,
-                            const MFnMesh& mesh, const MObject& skinNode, const MIntArray& table,
-                            double maxDistance) {
+WeightPairs mirroredWeights(const MPoint& p, const NearestVertexIndex& nearest,
+                            const std::vector<unsigned>& candidateVertices, const Mirror& mirror,
+                            const MFnMesh& mesh, VertexWeightRows& rows, const MIntArray& table) {
+    const std::vector<unsigned>& influences = rows.influences();
     const unsigned n = table.length();
-    double best = 99999999999.0;
-    int index = -1;
-    for (unsigned c : candidates) {
-        if (c == d || !mirror.onSourceSide(points[c])) continue;
-        const double dist = p.distanceTo(mirror.reflected(points[c]));
-        if (dist < maxDistance && dist < best) {
-            best = dist;
-            index = static_cast<int>(c);
-        }
-    }
-    std::vector<double> source(n, 0.0);
-    if (index >= 0) {
-        MDoubleArray row;
-        kvSkinCluster::getVertexWeights(skinNode, static_cast<uint32_t>(index), row);
-        for (unsigned i = 0; i < n; ++i) source[i] = weightAt(row, i);
-    } else if (!blendedWeightsAtRay(mesh, skinNode, mirror.reflected(p), n, source)) {
+    const int found = nearest.nearest(p);
+    std::vector<double> source;
+    bool blended = false;
+    if (found >= 0) {
+        source = rows.row(candidateVertices[static_cast<std::size_t>(found)]);
+    } else if (blendedWeightsAtRay(mesh, rows, mirror.reflected(p), source)) {
+        blended = true;
+    } else {
         return {};
     }
 
     std::vector<double> w(n, 0.0);
     double sum = 0.0;
-    for (unsigned i = 0; i < n; ++i) {
-        const unsigned m = table[i] != -1 ? static_cast<unsigned>(table[i]) : i;
-        w[i] = source[m];
-        sum += w[i];
+    for (unsigned k = 0; k < n; ++k) {
+        const unsigned m = table[k] != -1 ? static_cast<unsigned>(table[k]) : k;
+        w[k] = source[m];
+        sum += w[k];
+    }
+    // A blend of rows of nothing leaves rounding noise, which scaling would turn into full weights.
+    if (blended && std::fabs(sum) < kZeroRowTolerance) {
+        std::fill(w.begin(), w.end(), 0.0);
+        sum = 0.0;
     }
     const double factor = sum == 0.0 ? 1.0 : 1.0 / sum;
     WeightPairs pairs;
     pairs.reserve(n);
-    for (unsigned i = 0; i < n; ++i) pairs.emplace_back(static_cast<int32_t>(i), factor * w[i]);
+    for (unsigned k = 0; k < n; ++k) pairs.emplace_back(static_cast<int32_t>(influences[k]), factor * w[k]);
     return pairs;
 }
 
@@ -167,7 +190,7 @@ MStatus kvMirrorWeights::doIt(const MArgList& args) {
     unsigned listIndex = 6;
     args.get(listIndex, vertexList);
 
-    if (getShapeTypeName(meshName) != "mesh") {
+    if (quietShapeTypeName(meshName) != "mesh") {
         MGlobal::displayError(
             "kvMirrorFaceWeights failed! Invalid geometry passed into the function - weight mirroring only "
             "works on polygon surfaces.");
@@ -187,8 +210,8 @@ MStatus kvMirrorWeights::doIt(const MArgList& args) {
         return MStatus::kSuccess;
     }
 
-    const unsigned n = MPlug(skinNode, kvSkinCluster::influences).numElements();
-    const MIntArray table = mirrorTable(skinNode, n);
+    std::vector<unsigned> influences = influenceIndices(skinNode);
+    const MIntArray table = mirrorTable(skinNode, influences);
 
     MFnMesh mesh(meshPath);
     MPointArray points;
@@ -211,11 +234,16 @@ MStatus kvMirrorWeights::doIt(const MArgList& args) {
         for (unsigned v = 0; v < count; ++v) vertices.push_back(v);
     }
 
+    MirrorCandidates candidates = mirrorCandidates(points, vertices, mirror);
+    const NearestVertexIndex nearest(std::move(candidates.reflected), maxDistance);
+    VertexWeightRows rows(skinNode, std::move(influences));
     std::vector<WeightPairs> lists(count);
+    std::vector<char> done(count, 0);
     for (unsigned d : vertices) {
-        if (mirror.onSourceSide(points[d])) continue;
-        lists[d] =
-            mirroredWeights(d, points[d], points, vertices, mirror, mesh, skinNode, table, maxDistance);
+        // A destination listed again would get the same list.
+        if (done[d] || mirror.onSourceSide(points[d])) continue;
+        done[d] = 1;
+        lists[d] = mirroredWeights(points[d], nearest, candidates.vertices, mirror, mesh, rows, table);
     }
     writeWeightLists(skinNode, lists);
     return MStatus::kSuccess;
