@@ -3,8 +3,17 @@
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MArrayDataHandle.h>
 
-#include <algorithm>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MGlobal.h>
+#include <maya/MPointArray.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+#include "skin/SkinThreads.h"
 #include "skin/kvSkinCluster.h"
 
 namespace {
@@ -18,13 +27,17 @@ inline void carry(double x, double y, double z, const MMatrix& m, double& ox, do
 
 }  // namespace
 
-VertexBinding& kvSkinCluster::bindingFor(uint32_t vertex, int32_t influence) {
-    std::vector<BindingSlot>& row = bindings[vertex];
+kvSkinCluster::BindingSlot& kvSkinCluster::slotFor(uint32_t vertex, int32_t influence) {
+    std::vector<BindingSlot>& row = bindings[vertex].slots;
     auto it = std::lower_bound(row.begin(), row.end(), influence,
                                [](const BindingSlot& s, int32_t i) { return s.influence < i; });
     if (it == row.end() || it->influence != influence)
-        it = row.insert(it, BindingSlot{influence, VertexBinding()});
-    return it->binding;
+        it = row.insert(it, BindingSlot{influence, 0, VertexBinding()});
+    return *it;
+}
+
+VertexBinding& kvSkinCluster::bindingFor(uint32_t vertex, int32_t influence) {
+    return slotFor(vertex, influence).binding;
 }
 
 void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
@@ -50,11 +63,55 @@ void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
     weights.setRemovalsPending(false);
 }
 
-MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int) {
+// What the workers read of an influence during a pass.
+struct kvSkinCluster::PassInfluence {
+    uint8_t type = 0;  // 3: null; anything that cannot bind also contributes the unmoved point
+    BindFailure failure = kInvalidType;
+    uint32_t epoch = 0;
+    bool dirty = false;
+    const SampleState* states = nullptr;
+    uint32_t stateCount = 0;
+    std::atomic<uint8_t>* needed = nullptr;  // per sample: some recomputed displacement reads it
+};
+
+// One vertex of the iterator during a pass.
+struct kvSkinCluster::PassVertex {
+    MPoint in;   // incoming position
+    MPoint p;    // carried by the offset matrix
+    MPoint out;  // what is written
+    uint32_t index = 0;
+    uint8_t plan = 0;  // 0: not visited, 1: cached output, 2: computed
+    bool write = false;
+};
+
+namespace {
+
+// Work of one chunk of vertices: its bind requests, failures seen and counts.
+struct ChunkWork {
+    std::vector<std::pair<uint32_t, int32_t>> bindRequests;  // (position in the pass, influence)
+    std::vector<std::pair<uint64_t, uint8_t>> failures;      // ((position << 32) | influence, kind)
+    unsigned displacementsRecomputed = 0;
+    unsigned displacementsReused = 0;
+    unsigned outputsFromCache = 0;
+    unsigned verticesWritten = 0;
+};
+
+}  // namespace
+
+MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
     passCounts = PassCounts();
     if (!block.inputValue(evaluate).asBool()) return MStatus::kSuccess;
     const float envelopeValue = block.inputValue(envelope).asFloat();
     if (envelopeValue <= 0.0f) return MStatus::kSuccess;
+    if (multiIndex != 0) {
+        // The per-vertex tables belong to the first geometry; any other passes through as it is.
+        if (warnedGeometries.insert(multiIndex).second) {
+            MGlobal::displayWarning(MString("kvSkinCluster ") + MFnDependencyNode(thisMObject()).name() +
+                                    ": only the first geometry (input[0]) is deformed; input[" +
+                                    static_cast<int>(multiIndex) + "] passes through unchanged.");
+        }
+        return MStatus::kSuccess;
+    }
     hasDeformed = true;
 
     MStatus status;
@@ -73,18 +130,15 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
 
     // A weight may name an influence that no influenceType value announced; it gets the tables' defaults.
     growInfluenceTables(influenceCount);
-    if (samplingStale) {
-        bindingsValid = false;
-        sampleStatesAllocated = false;
-    }
-    sampleRestGeometry(influencesHandle);
 
     const int count = iter.count();
     if (count > 0 && vertexCount < static_cast<uint32_t>(count)) {
         growWeightTables(static_cast<uint32_t>(count));
         vertexCount = static_cast<uint32_t>(count);
     }
-    if (outputCache.size() != vertexCount) outputCache.assign(vertexCount, OutputCacheEntry());
+    if (outputCache.size() != vertexCount || outputsStale)
+        outputCache.assign(vertexCount, OutputCacheEntry());
+    outputsStale = false;
     if (influenceDirty.size() != influenceCount) influenceDirty.assign(influenceCount, 1);
     if (!bindingsValid || bindings.size() != vertexCount) {
         bindings.clear();
@@ -98,119 +152,240 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         premultiplyWeights(allocation);
         if (!allocation) return MStatus::kFailure;
     }
-    samplingStale = false;
     ++evaluationStamp;
+    prepareInfluences(influencesHandle);
 
-    const MMatrix& offset = offsetMatrixValue;
-    const MMatrix& inverse = inverseOffsetMatrix;
-    const bool anyDirtyVertex = !dirtyVertices.empty();
+    // The vertices of the iterator, in its order.
+    std::vector<PassVertex> vertices;
+    vertices.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    uint32_t largest = 0;
+    for (; !iter.isDone(); iter.next()) {
+        const int index = iter.index();
+        PassVertex pv;
+        pv.index = index < 0 ? UINT32_MAX : static_cast<uint32_t>(index);
+        if (index >= 0 && pv.index + 1 > largest) largest = pv.index + 1;
+        vertices.push_back(pv);
+    }
+    {
+        MPointArray positions;
+        iter.allPositions(positions, MSpace::kObject);
+        const unsigned n = std::min<unsigned>(positions.length(), static_cast<unsigned>(vertices.size()));
+        for (unsigned k = 0; k < n; ++k) vertices[k].in = positions[k];
+    }
+    bool repeatedIndex = false;
+    {
+        std::vector<uint8_t> seen(largest, 0);
+        for (const PassVertex& pv : vertices) {
+            if (pv.index == UINT32_MAX) continue;
+            if (seen[pv.index]) repeatedIndex = true;
+            seen[pv.index] = 1;
+        }
+    }
+    if (largest > vertexCount) {
+        // An iterator over part of a larger geometry: the tables follow its largest index.
+        growWeightTables(largest);
+        vertexCount = largest;
+        outputCache.resize(vertexCount);
+        bindings.resize(vertexCount);
+    }
+
+    // What the workers read of each influence.
+    std::vector<PassInfluence> passInfluences(influenceCount);
+    size_t totalSamples = 0;
+    for (uint32_t i = 0; i < influenceCount; ++i) totalSamples += sampleStates[i].size();
+    std::unique_ptr<std::atomic<uint8_t>[]> needed(
+        new std::atomic<uint8_t>[totalSamples > 0 ? totalSamples : 1]);
+    for (size_t s = 0; s < totalSamples; ++s) needed[s].store(0, std::memory_order_relaxed);
+    size_t offset = 0;
+    for (uint32_t i = 0; i < influenceCount; ++i) {
+        PassInfluence& pi = passInfluences[i];
+        const InfluenceBuild& build = influenceBuilds[i];
+        pi.type = build.type;
+        pi.failure = build.type == 3 ? kBindable : build.failure;
+        pi.epoch = build.epoch;
+        pi.dirty = influenceDirty[i] != 0;
+        pi.states = sampleStates[i].data();
+        pi.stateCount = static_cast<uint32_t>(sampleStates[i].size());
+        pi.needed = needed.get() + offset;
+        offset += sampleStates[i].size();
+    }
     uint64_t dirtyInfluenceBits = 0;
     for (uint32_t i = 0; i < influenceDirty.size(); ++i) {
         if (influenceDirty[i]) dirtyInfluenceBits |= uint64_t(1) << (i % 64);
     }
-    const double e = envelopeValue;
-
-    for (; !iter.isDone(); iter.next()) {
-        const int index = iter.index();
-        if (index < 0) continue;
-        const uint32_t v = static_cast<uint32_t>(index);
-        if (v >= vertexCount) {
-            // An iterator over part of a larger geometry: the tables follow its largest index.
-            growWeightTables(v + 1);
-            vertexCount = v + 1;
-            outputCache.resize(vertexCount);
-            bindings.resize(vertexCount);
+    std::vector<uint8_t> vertexDirty;
+    if (!dirtyVertices.empty()) {
+        vertexDirty.assign(vertexCount, 0);
+        for (int32_t v : dirtyVertices) {
+            if (v >= 0 && static_cast<uint32_t>(v) < vertexCount) vertexDirty[v] = 1;
         }
-        const WeightTable::IndexSet& nonZero = weights.nonZero(v);
-        if (nonZero.empty()) continue;
+    }
 
-        const MPoint in = iter.position(MSpace::kObject);
-        MPoint p;
-        carry(in.x, in.y, in.z, offset, p.x, p.y, p.z);
-        const bool vertexDirty = anyDirtyVertex && dirtyVertices.count(static_cast<int32_t>(v)) != 0;
-        OutputCacheEntry& cached = outputCache[v];
-        MPoint out;
+    const MMatrix offsetMatrixCopy = offsetMatrixValue;
+    const MMatrix inverse = inverseOffsetMatrix;
+    const double e = envelopeValue;
+    // A vertex that the iterator gives twice is worked on by one thread.
+    const unsigned chunks = repeatedIndex ? 1 : skinthreads::chunkCount(vertices.size());
+    std::vector<ChunkWork> work(chunks);
 
-        // Nothing the vertex depends on changed: every binding would be reused, so its output is too.
-        const bool reuse = cached.valid && cached.complete && !vertexDirty && cached.input == p &&
-                           (cached.influenceBits & dirtyInfluenceBits) == 0;
-        if (reuse) {
-            out = cached.point;
-            passCounts.displacementsReused += cached.bound;
-            ++passCounts.outputsFromCache;
-        } else {
-            double tx = 0.0, ty = 0.0, tz = 0.0;
-            int level = 1;
-            bool complete = true;
-            uint16_t bound = 0;
-            uint64_t influenceBits = 0;
-            for (int32_t i : nonZero) {
-                const double w = weights.weight(v, static_cast<unsigned>(i));
-                const uint8_t type = influenceTypes[i];
-                if (type == 3) {
-                    tx += p.x * w;
-                    ty += p.y * w;
-                    tz += p.z * w;
-                    continue;
-                }
-                influenceBits |= uint64_t(1) << (static_cast<uint32_t>(i) % 64);
-                VertexBinding& b = bindingFor(v, i);
-                if (b.count == 0) {
-                    MObject rest =
-                        getBaseInfluenceObject(influencesHandle, static_cast<uint32_t>(i), passRestObjects);
-                    CalculateSampleIndices(b, rest, type, sampleCountsU[i], sampleCountsV[i],
-                                           baseInverseMatrices[i], p);
-                    if (b.count != 0) ++passCounts.bindingsMade;
-                }
-                // An influence that cannot bind gives nothing, on every pass: it never stands in as a reused
-                // zero displacement that would move the vertex.
-                if (b.count == 0) {
-                    complete = false;
-                    continue;
-                }
-                if (!influenceDirty[i] && b.valid && b.lastInput == p && !vertexDirty) {
-                    level = std::max(level, 2);
-                    tx += b.displacement.x;
-                    ty += b.displacement.y;
-                    tz += b.displacement.z;
-                    ++bound;
-                    ++passCounts.displacementsReused;
-                    continue;
-                }
-                double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
-                bool contributed = false;
-                for (unsigned j = 0; j < b.count; ++j) {
-                    const double c = w * b.weight[j];
-                    const SampleState* state =
-                        freshSampleState(static_cast<uint32_t>(i), b.index[j], influencesHandle);
-                    if (state == nullptr) continue;
-                    sx += (p.x + state->offset.x) * c;
-                    sy += (p.y + state->offset.y) * c;
-                    sz += (p.z + state->offset.z) * c;
-                    ws += c;
-                    contributed = true;
-                }
-                if (!contributed) {
-                    complete = false;
-                    continue;
-                }
-                level = 3;
-                b.displacement = MPoint(sx, sy, sz, 1.0);
-                b.weightSum = ws;
-                b.valid = true;
-                b.lastInput = p;
-                tx += sx;
-                ty += sy;
-                tz += sz;
-                ++bound;
-                ++passCounts.displacementsRecomputed;
+    // First sweep: each vertex's point, whether its cached output stands, and which of its bindings
+    // must be made; the samples that recomputed displacements will read are marked.
+    skinthreads::forChunks(vertices.size(), chunks, [&](unsigned chunk, size_t begin, size_t end) {
+        ChunkWork& w = work[chunk];
+        for (size_t k = begin; k < end; ++k) {
+            PassVertex& pv = vertices[k];
+            if (pv.index == UINT32_MAX) continue;
+            const uint32_t v = pv.index;
+            const WeightTable::IndexSet& nonZero = weights.nonZero(v);
+            if (nonZero.empty()) continue;
+            carry(pv.in.x, pv.in.y, pv.in.z, offsetMatrixCopy, pv.p.x, pv.p.y, pv.p.z);
+            const MPoint& p = pv.p;
+            const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+            const OutputCacheEntry& cached = outputCache[v];
+            if (cached.valid && cached.complete && !dirty && cached.input == p &&
+                (cached.influenceBits & dirtyInfluenceBits) == 0) {
+                pv.plan = 1;
+                continue;
             }
-            if (level == 1) continue;
+            pv.plan = 2;
+            BindingRow& row = bindings[v];
+            if (!row.bound || !(row.boundAt == p)) {
+                // Bindings made at another point are made again at this one.
+                for (BindingSlot& slot : row.slots) slot.binding = VertexBinding();
+                row.boundAt = p;
+                row.bound = true;
+            }
+            for (int32_t i : nonZero) {
+                const PassInfluence& pi = passInfluences[i];
+                if (pi.type == 3) continue;
+                if (pi.failure != kBindable) {
+                    if (bindFailureText(pi.failure) != nullptr)
+                        w.failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), pi.failure);
+                    continue;
+                }
+                BindingSlot& slot = slotFor(v, i);
+                VertexBinding& b = slot.binding;
+                if (b.count == 0 || slot.epoch != pi.epoch) {
+                    w.bindRequests.emplace_back(static_cast<uint32_t>(k), i);
+                    continue;
+                }
+                if (pi.dirty || !b.valid || !(b.lastInput == p) || dirty) {
+                    for (unsigned j = 0; j < b.count; ++j) {
+                        if (b.index[j] < pi.stateCount)
+                            pi.needed[b.index[j]].store(1, std::memory_order_relaxed);
+                    }
+                }
+            }
+        }
+    });
 
-            if (level == 2 && cached.valid) {
+    // Bindings that must be made: the closest points come from the host, on this thread.
+    std::vector<std::pair<uint64_t, uint8_t>> failures;
+    for (ChunkWork& w : work) {
+        for (const auto& [k, i] : w.bindRequests) {
+            const PassVertex& pv = vertices[k];
+            BindingSlot& slot = slotFor(pv.index, i);
+            VertexBinding& b = slot.binding;
+            const InfluenceBuild& build = influenceBuilds[i];
+            b = VertexBinding();
+            BindFailure failure = bindPoint(b, passRestGeometry[i], build.type, build.sampleU, build.sampleV,
+                                            build.inverse, pv.p);
+            slot.epoch = build.epoch;
+            if (failure != kBindable) {
+                b.count = 0;
+                if (bindFailureText(failure) != nullptr)
+                    failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
+                continue;
+            }
+            ++passCounts.bindingsMade;
+            const PassInfluence& pi = passInfluences[i];
+            for (unsigned j = 0; j < b.count; ++j) {
+                if (b.index[j] < pi.stateCount) pi.needed[b.index[j]].store(1, std::memory_order_relaxed);
+            }
+        }
+    }
+
+    // The live state of every sample that a recomputed displacement reads, refreshed once when stale.
+    for (uint32_t i = 0; i < influenceCount; ++i) {
+        const PassInfluence& pi = passInfluences[i];
+        const uint32_t liveStamp = influenceBuilds[i].liveStamp;
+        for (uint32_t s = 0; s < pi.stateCount; ++s) {
+            if (!pi.needed[s].load(std::memory_order_relaxed)) continue;
+            const SampleState& state = sampleStates[i][s];
+            if (state.stamp == 0 || state.stamp < liveStamp) refreshSample(i, s, influencesHandle);
+        }
+    }
+
+    // Second sweep: the displacements and outputs.
+    skinthreads::forChunks(vertices.size(), chunks, [&](unsigned chunk, size_t begin, size_t end) {
+        ChunkWork& w = work[chunk];
+        for (size_t k = begin; k < end; ++k) {
+            PassVertex& pv = vertices[k];
+            if (pv.plan == 0) continue;
+            const uint32_t v = pv.index;
+            OutputCacheEntry& cached = outputCache[v];
+            MPoint out;
+            if (pv.plan == 1) {
                 out = cached.point;
-                ++passCounts.outputsFromCache;
+                w.displacementsReused += cached.bound;
+                ++w.outputsFromCache;
             } else {
+                const MPoint& p = pv.p;
+                const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+                double tx = 0.0, ty = 0.0, tz = 0.0;
+                int level = 1;
+                bool complete = true;
+                uint16_t bound = 0;
+                uint64_t influenceBits = 0;
+                for (int32_t i : weights.nonZero(v)) {
+                    const double wt = weights.weight(v, static_cast<unsigned>(i));
+                    const PassInfluence& pi = passInfluences[i];
+                    influenceBits |= uint64_t(1) << (static_cast<uint32_t>(i) % 64);
+                    VertexBinding* b = nullptr;
+                    if (pi.type != 3 && pi.failure == kBindable) {
+                        b = &bindingFor(v, i);
+                        if (b->count == 0) b = nullptr;
+                    }
+                    if (b == nullptr) {
+                        // A null influence, and one that cannot be bound, keep their share of the
+                        // vertex where it is.
+                        if (pi.type != 3) complete = false;
+                        tx += p.x * wt;
+                        ty += p.y * wt;
+                        tz += p.z * wt;
+                        continue;
+                    }
+                    if (!pi.dirty && b->valid && b->lastInput == p && !dirty) {
+                        level = std::max(level, 2);
+                        tx += b->displacement.x;
+                        ty += b->displacement.y;
+                        tz += b->displacement.z;
+                        ++bound;
+                        ++w.displacementsReused;
+                        continue;
+                    }
+                    double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
+                    for (unsigned j = 0; j < b->count; ++j) {
+                        const double c = wt * b->weight[j];
+                        const MVector offsetOfSample =
+                            b->index[j] < pi.stateCount ? pi.states[b->index[j]].offset : MVector();
+                        sx += (p.x + offsetOfSample.x) * c;
+                        sy += (p.y + offsetOfSample.y) * c;
+                        sz += (p.z + offsetOfSample.z) * c;
+                        ws += c;
+                    }
+                    level = 3;
+                    b->displacement = MPoint(sx, sy, sz, 1.0);
+                    b->weightSum = ws;
+                    b->valid = true;
+                    b->lastInput = p;
+                    tx += sx;
+                    ty += sy;
+                    tz += sz;
+                    ++bound;
+                    ++w.displacementsRecomputed;
+                }
+                if (level == 1) continue;
                 MPoint r;
                 carry(tx, ty, tz, inverse, r.x, r.y, r.z);
                 cached.point = r;
@@ -219,18 +394,43 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
                 cached.bound = bound;
                 cached.input = p;
                 cached.influenceBits = influenceBits;
-                if (r.x == in.x && r.y == in.y && r.z == in.z) continue;
                 out = r;
             }
+            const MPoint& in = pv.in;
+            if (out.x == in.x && out.y == in.y && out.z == in.z) continue;
+            if (e < 1.0) {
+                out.x = e * out.x + (1.0 - e) * in.x;
+                out.y = e * out.y + (1.0 - e) * in.y;
+                out.z = e * out.z + (1.0 - e) * in.z;
+            }
+            pv.out = out;
+            pv.write = true;
+            ++w.verticesWritten;
         }
-        if (e < 1.0) {
-            out.x = e * out.x + (1.0 - e) * in.x;
-            out.y = e * out.y + (1.0 - e) * in.y;
-            out.z = e * out.z + (1.0 - e) * in.z;
-        }
-        iter.setPosition(out, MSpace::kObject);
-        ++passCounts.verticesWritten;
+    });
+
+    bool anyWrite = false;
+    for (ChunkWork& w : work) {
+        passCounts.displacementsRecomputed += w.displacementsRecomputed;
+        passCounts.displacementsReused += w.displacementsReused;
+        passCounts.outputsFromCache += w.outputsFromCache;
+        passCounts.verticesWritten += w.verticesWritten;
+        anyWrite = anyWrite || w.verticesWritten > 0;
+        failures.insert(failures.end(), w.failures.begin(), w.failures.end());
     }
+    if (anyWrite) {
+        MPointArray positions(static_cast<unsigned>(vertices.size()));
+        for (size_t k = 0; k < vertices.size(); ++k)
+            positions[static_cast<unsigned>(k)] = vertices[k].write ? vertices[k].out : vertices[k].in;
+        iter.setAllPositions(positions, MSpace::kObject);
+    }
+
+    // Every pair that could not be bound, in the order of the vertices and then of their influences.
+    std::sort(failures.begin(), failures.end());
+    for (const auto& [where, failure] : failures)
+        std::printf("kvSkinCluster deform error in CalculateSampleIndices: %s\n",
+                    bindFailureText(static_cast<BindFailure>(failure)));
+    std::fflush(stdout);
 
     std::fill(influenceDirty.begin(), influenceDirty.end(), 0);
     dirtyVertices.clear();
