@@ -196,8 +196,23 @@ private:
         uint32_t liveStamp = 0;
         BindFailure failure = kInvalidType;
     };
-    struct PassInfluence;
-    struct PassVertex;
+    // What the deformer's threads read of an influence during a pass.
+    struct PassInfluence {
+        uint8_t type = 0;  // 3: null; anything that cannot bind also keeps its share of the unmoved point
+        BindFailure failure = kInvalidType;
+        uint32_t epoch = 0;
+        bool dirty = false;
+        const SampleState* states = nullptr;
+        uint32_t stateCount = 0;
+    };
+    // One vertex of the iterator during a pass.
+    struct PassVertex {
+        MPoint in;   // incoming position
+        MPoint p;    // carried by the offset matrix
+        MPoint out;  // what is written
+        uint32_t index = 0;
+        bool write = false;
+    };
 
     MObject getBaseInfluenceObject(MArrayDataHandle& influencesHandle, uint32_t influence,
                                    MObjectArray& cache);
@@ -215,6 +230,14 @@ private:
                                  const MPoint& point);
     static const char* bindFailureText(BindFailure failure);
     void refreshSample(uint32_t influence, uint32_t sample, MArrayDataHandle& influencesHandle);
+    // Refreshes every sample that some binding reads and whose state is older than its live geometry.
+    void refreshUsedSamples(MArrayDataHandle& influencesHandle);
+    // The rest geometry of an influence, attached on first use in a pass.
+    const InfluenceGeometry& restGeometry(uint32_t influence, MArrayDataHandle& influencesHandle);
+    // The displacements and output of one vertex whose bindings are all made.
+    template <typename Work>
+    void deformVertex(PassVertex& vertex, Work& work, const std::vector<PassInfluence>& passInfluences,
+                      const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double envelope);
     BindingSlot& slotFor(uint32_t vertex, int32_t influence);
     VertexBinding& bindingFor(uint32_t vertex, int32_t influence);
     void growInfluenceTables(uint32_t count);
@@ -273,4 +296,8 @@ private:
     MObjectArray passLiveObjects;
     std::vector<InfluenceGeometry> passLiveGeometry;
     std::vector<InfluenceGeometry> passRestGeometry;
+    // Per influence and sample: some binding made since the influence was last rebuilt reads it.
+    std::vector<std::vector<uint8_t>> samplesUsed;
+    // The vertices of the last pass, kept so that a pass does not allocate them again.
+    std::vector<PassVertex> passVertices;
 };

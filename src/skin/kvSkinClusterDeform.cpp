@@ -5,7 +5,6 @@
 
 #include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
-#include <maya/MPointArray.h>
 
 #include <algorithm>
 #include <atomic>
@@ -63,33 +62,12 @@ void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
     weights.setRemovalsPending(false);
 }
 
-// What the workers read of an influence during a pass.
-struct kvSkinCluster::PassInfluence {
-    uint8_t type = 0;  // 3: null; anything that cannot bind also contributes the unmoved point
-    BindFailure failure = kInvalidType;
-    uint32_t epoch = 0;
-    bool dirty = false;
-    const SampleState* states = nullptr;
-    uint32_t stateCount = 0;
-    std::atomic<uint8_t>* needed = nullptr;  // per sample: some recomputed displacement reads it
-};
-
-// One vertex of the iterator during a pass.
-struct kvSkinCluster::PassVertex {
-    MPoint in;   // incoming position
-    MPoint p;    // carried by the offset matrix
-    MPoint out;  // what is written
-    uint32_t index = 0;
-    uint8_t plan = 0;  // 0: not visited, 1: cached output, 2: computed
-    bool write = false;
-};
-
 namespace {
 
 // Work of one chunk of vertices: its bind requests, failures seen and counts.
 struct ChunkWork {
-    std::vector<std::pair<uint32_t, int32_t>> bindRequests;  // (position in the pass, influence)
-    std::vector<std::pair<uint64_t, uint8_t>> failures;      // ((position << 32) | influence, kind)
+    std::vector<uint32_t> deferred;                      // positions of vertices with bindings to make
+    std::vector<std::pair<uint64_t, uint8_t>> failures;  // ((position << 32) | influence, kind)
     unsigned displacementsRecomputed = 0;
     unsigned displacementsReused = 0;
     unsigned outputsFromCache = 0;
@@ -97,6 +75,119 @@ struct ChunkWork {
 };
 
 }  // namespace
+
+namespace {
+
+// Blends with the envelope and marks the vertex for writing, unless it stays where it came in.
+template <typename Vertex, typename Work>
+void writeVertex(Vertex& pv, MPoint out, double e, Work& w) {
+    const MPoint& in = pv.in;
+    if (out.x == in.x && out.y == in.y && out.z == in.z) return;
+    if (e < 1.0) {
+        out.x = e * out.x + (1.0 - e) * in.x;
+        out.y = e * out.y + (1.0 - e) * in.y;
+        out.z = e * out.z + (1.0 - e) * in.z;
+    }
+    pv.out = out;
+    pv.write = true;
+    ++w.verticesWritten;
+}
+
+}  // namespace
+
+template <typename Work>
+void kvSkinCluster::deformVertex(PassVertex& pv, Work& w, const std::vector<PassInfluence>& passInfluences,
+                                 const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double e) {
+    const uint32_t v = pv.index;
+    const MPoint& p = pv.p;
+    const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+    double tx = 0.0, ty = 0.0, tz = 0.0;
+    int level = 1;
+    bool complete = true;
+    uint16_t bound = 0;
+    uint64_t influenceBits = 0;
+    // The weights, the non-zero set and the bindings are all in ascending influence order: one walk.
+    const std::vector<WeightTable::Entry>& row = weights.row(v);
+    std::vector<BindingSlot>& slots = bindings[v].slots;
+    size_t at = 0, q = 0;
+    for (int32_t i : weights.nonZero(v)) {
+        while (at < row.size() && row[at].influence < i) ++at;
+        const double wt = at < row.size() && row[at].influence == i ? row[at].weight : 0.0;
+        const PassInfluence& pi = passInfluences[i];
+        influenceBits |= uint64_t(1) << (static_cast<uint32_t>(i) % 64);
+        VertexBinding* b = nullptr;
+        if (pi.type != 3 && pi.failure == kBindable) {
+            while (q < slots.size() && slots[q].influence < i) ++q;
+            if (q < slots.size() && slots[q].influence == i && slots[q].binding.count != 0)
+                b = &slots[q].binding;
+        }
+        if (b == nullptr) {
+            // A null influence, and one that cannot be bound, keep their share of the vertex where it is.
+            if (pi.type != 3) {
+                complete = false;
+                if (pi.failure != kBindable && bindFailureText(pi.failure) != nullptr)
+                    w.failures.emplace_back((uint64_t(&pv - passVertices.data()) << 32) | uint32_t(i),
+                                            pi.failure);
+            }
+            tx += p.x * wt;
+            ty += p.y * wt;
+            tz += p.z * wt;
+            continue;
+        }
+        if (!pi.dirty && b->valid && b->lastInput == p && !dirty) {
+            level = std::max(level, 2);
+            tx += b->displacement.x;
+            ty += b->displacement.y;
+            tz += b->displacement.z;
+            ++bound;
+            ++w.displacementsReused;
+            continue;
+        }
+        double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
+        for (unsigned j = 0; j < b->count; ++j) {
+            const double c = wt * b->weight[j];
+            const MVector offsetOfSample =
+                b->index[j] < pi.stateCount ? pi.states[b->index[j]].offset : MVector();
+            sx += (p.x + offsetOfSample.x) * c;
+            sy += (p.y + offsetOfSample.y) * c;
+            sz += (p.z + offsetOfSample.z) * c;
+            ws += c;
+        }
+        level = 3;
+        b->displacement = MPoint(sx, sy, sz, 1.0);
+        b->weightSum = ws;
+        b->valid = true;
+        b->lastInput = p;
+        tx += sx;
+        ty += sy;
+        tz += sz;
+        ++bound;
+        ++w.displacementsRecomputed;
+    }
+    if (level == 1) return;
+    MPoint r;
+    carry(tx, ty, tz, inverse, r.x, r.y, r.z);
+    OutputCacheEntry& cached = outputCache[v];
+    cached.point = r;
+    cached.valid = true;
+    cached.complete = complete;
+    cached.bound = bound;
+    cached.input = p;
+    cached.influenceBits = influenceBits;
+    writeVertex(pv, r, e, w);
+}
+
+void kvSkinCluster::refreshUsedSamples(MArrayDataHandle& influencesHandle) {
+    for (uint32_t i = 0; i < influenceCount && i < samplesUsed.size(); ++i) {
+        const uint32_t liveStamp = influenceBuilds[i].liveStamp;
+        const std::vector<uint8_t>& used = samplesUsed[i];
+        for (uint32_t s = 0; s < used.size() && s < sampleStates[i].size(); ++s) {
+            if (!used[s]) continue;
+            const SampleState& state = sampleStates[i][s];
+            if (state.stamp == 0 || state.stamp < liveStamp) refreshSample(i, s, influencesHandle);
+        }
+    }
+}
 
 MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
     passCounts = PassCounts();
@@ -156,24 +247,23 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     prepareInfluences(influencesHandle);
 
     // The vertices of the iterator, in its order.
-    std::vector<PassVertex> vertices;
+    std::vector<PassVertex>& vertices = passVertices;
+    vertices.clear();
     vertices.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     uint32_t largest = 0;
+    // Indices that run 0, 1, 2, ... cannot repeat; any other order is checked.
+    bool sequential = true;
     for (; !iter.isDone(); iter.next()) {
         const int index = iter.index();
         PassVertex pv;
         pv.index = index < 0 ? UINT32_MAX : static_cast<uint32_t>(index);
         if (index >= 0 && pv.index + 1 > largest) largest = pv.index + 1;
+        if (pv.index != vertices.size()) sequential = false;
+        pv.in = iter.position(MSpace::kObject);
         vertices.push_back(pv);
     }
-    {
-        MPointArray positions;
-        iter.allPositions(positions, MSpace::kObject);
-        const unsigned n = std::min<unsigned>(positions.length(), static_cast<unsigned>(vertices.size()));
-        for (unsigned k = 0; k < n; ++k) vertices[k].in = positions[k];
-    }
     bool repeatedIndex = false;
-    {
+    if (!sequential) {
         std::vector<uint8_t> seen(largest, 0);
         for (const PassVertex& pv : vertices) {
             if (pv.index == UINT32_MAX) continue;
@@ -191,12 +281,6 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
 
     // What the workers read of each influence.
     std::vector<PassInfluence> passInfluences(influenceCount);
-    size_t totalSamples = 0;
-    for (uint32_t i = 0; i < influenceCount; ++i) totalSamples += sampleStates[i].size();
-    std::unique_ptr<std::atomic<uint8_t>[]> needed(
-        new std::atomic<uint8_t>[totalSamples > 0 ? totalSamples : 1]);
-    for (size_t s = 0; s < totalSamples; ++s) needed[s].store(0, std::memory_order_relaxed);
-    size_t offset = 0;
     for (uint32_t i = 0; i < influenceCount; ++i) {
         PassInfluence& pi = passInfluences[i];
         const InfluenceBuild& build = influenceBuilds[i];
@@ -206,8 +290,6 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         pi.dirty = influenceDirty[i] != 0;
         pi.states = sampleStates[i].data();
         pi.stateCount = static_cast<uint32_t>(sampleStates[i].size());
-        pi.needed = needed.get() + offset;
-        offset += sampleStates[i].size();
     }
     uint64_t dirtyInfluenceBits = 0;
     for (uint32_t i = 0; i < influenceDirty.size(); ++i) {
@@ -228,8 +310,10 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     const unsigned chunks = repeatedIndex ? 1 : skinthreads::chunkCount(vertices.size());
     std::vector<ChunkWork> work(chunks);
 
-    // First sweep: each vertex's point, whether its cached output stands, and which of its bindings
-    // must be made; the samples that recomputed displacements will read are marked.
+    // The samples that existing bindings read, as the live geometry is now.
+    refreshUsedSamples(influencesHandle);
+
+    // Every vertex whose bindings are made; the others wait for theirs.
     skinthreads::forChunks(vertices.size(), chunks, [&](unsigned chunk, size_t begin, size_t end) {
         ChunkWork& w = work[chunk];
         for (size_t k = begin; k < end; ++k) {
@@ -244,10 +328,12 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
             const OutputCacheEntry& cached = outputCache[v];
             if (cached.valid && cached.complete && !dirty && cached.input == p &&
                 (cached.influenceBits & dirtyInfluenceBits) == 0) {
-                pv.plan = 1;
+                // Nothing the vertex depends on changed: every binding would be reused, so its output is.
+                w.displacementsReused += cached.bound;
+                ++w.outputsFromCache;
+                writeVertex(pv, cached.point, e, w);
                 continue;
             }
-            pv.plan = 2;
             BindingRow& row = bindings[v];
             if (!row.bound || !(row.boundAt == p)) {
                 // Bindings made at another point are made again at this one.
@@ -255,159 +341,69 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
                 row.boundAt = p;
                 row.bound = true;
             }
+            bool toBind = false;
             for (int32_t i : nonZero) {
                 const PassInfluence& pi = passInfluences[i];
-                if (pi.type == 3) continue;
-                if (pi.failure != kBindable) {
-                    if (bindFailureText(pi.failure) != nullptr)
-                        w.failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), pi.failure);
-                    continue;
-                }
+                if (pi.type == 3 || pi.failure != kBindable) continue;
                 BindingSlot& slot = slotFor(v, i);
-                VertexBinding& b = slot.binding;
-                if (b.count == 0 || slot.epoch != pi.epoch) {
-                    w.bindRequests.emplace_back(static_cast<uint32_t>(k), i);
-                    continue;
-                }
-                if (pi.dirty || !b.valid || !(b.lastInput == p) || dirty) {
-                    for (unsigned j = 0; j < b.count; ++j) {
-                        if (b.index[j] < pi.stateCount)
-                            pi.needed[b.index[j]].store(1, std::memory_order_relaxed);
-                    }
+                if (slot.binding.count == 0 || slot.epoch != pi.epoch) {
+                    toBind = true;
+                    break;
                 }
             }
+            if (toBind) {
+                w.deferred.push_back(static_cast<uint32_t>(k));
+                continue;
+            }
+            deformVertex(pv, w, passInfluences, vertexDirty, inverse, e);
         }
     });
 
     // Bindings that must be made: the closest points come from the host, on this thread.
     std::vector<std::pair<uint64_t, uint8_t>> failures;
+    std::vector<uint32_t> deferred;
     for (ChunkWork& w : work) {
-        for (const auto& [k, i] : w.bindRequests) {
+        deferred.insert(deferred.end(), w.deferred.begin(), w.deferred.end());
+        for (uint32_t k : w.deferred) {
             const PassVertex& pv = vertices[k];
-            BindingSlot& slot = slotFor(pv.index, i);
-            VertexBinding& b = slot.binding;
-            const InfluenceBuild& build = influenceBuilds[i];
-            b = VertexBinding();
-            BindFailure failure = bindPoint(b, passRestGeometry[i], build.type, build.sampleU, build.sampleV,
-                                            build.inverse, pv.p);
-            slot.epoch = build.epoch;
-            if (failure != kBindable) {
-                b.count = 0;
-                if (bindFailureText(failure) != nullptr)
-                    failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
-                continue;
-            }
-            ++passCounts.bindingsMade;
-            const PassInfluence& pi = passInfluences[i];
-            for (unsigned j = 0; j < b.count; ++j) {
-                if (b.index[j] < pi.stateCount) pi.needed[b.index[j]].store(1, std::memory_order_relaxed);
-            }
-        }
-    }
-
-    // The live state of every sample that a recomputed displacement reads, refreshed once when stale.
-    for (uint32_t i = 0; i < influenceCount; ++i) {
-        const PassInfluence& pi = passInfluences[i];
-        const uint32_t liveStamp = influenceBuilds[i].liveStamp;
-        for (uint32_t s = 0; s < pi.stateCount; ++s) {
-            if (!pi.needed[s].load(std::memory_order_relaxed)) continue;
-            const SampleState& state = sampleStates[i][s];
-            if (state.stamp == 0 || state.stamp < liveStamp) refreshSample(i, s, influencesHandle);
-        }
-    }
-
-    // Second sweep: the displacements and outputs.
-    skinthreads::forChunks(vertices.size(), chunks, [&](unsigned chunk, size_t begin, size_t end) {
-        ChunkWork& w = work[chunk];
-        for (size_t k = begin; k < end; ++k) {
-            PassVertex& pv = vertices[k];
-            if (pv.plan == 0) continue;
-            const uint32_t v = pv.index;
-            OutputCacheEntry& cached = outputCache[v];
-            MPoint out;
-            if (pv.plan == 1) {
-                out = cached.point;
-                w.displacementsReused += cached.bound;
-                ++w.outputsFromCache;
-            } else {
-                const MPoint& p = pv.p;
-                const bool dirty = !vertexDirty.empty() && vertexDirty[v];
-                double tx = 0.0, ty = 0.0, tz = 0.0;
-                int level = 1;
-                bool complete = true;
-                uint16_t bound = 0;
-                uint64_t influenceBits = 0;
-                for (int32_t i : weights.nonZero(v)) {
-                    const double wt = weights.weight(v, static_cast<unsigned>(i));
-                    const PassInfluence& pi = passInfluences[i];
-                    influenceBits |= uint64_t(1) << (static_cast<uint32_t>(i) % 64);
-                    VertexBinding* b = nullptr;
-                    if (pi.type != 3 && pi.failure == kBindable) {
-                        b = &bindingFor(v, i);
-                        if (b->count == 0) b = nullptr;
-                    }
-                    if (b == nullptr) {
-                        // A null influence, and one that cannot be bound, keep their share of the
-                        // vertex where it is.
-                        if (pi.type != 3) complete = false;
-                        tx += p.x * wt;
-                        ty += p.y * wt;
-                        tz += p.z * wt;
-                        continue;
-                    }
-                    if (!pi.dirty && b->valid && b->lastInput == p && !dirty) {
-                        level = std::max(level, 2);
-                        tx += b->displacement.x;
-                        ty += b->displacement.y;
-                        tz += b->displacement.z;
-                        ++bound;
-                        ++w.displacementsReused;
-                        continue;
-                    }
-                    double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
-                    for (unsigned j = 0; j < b->count; ++j) {
-                        const double c = wt * b->weight[j];
-                        const MVector offsetOfSample =
-                            b->index[j] < pi.stateCount ? pi.states[b->index[j]].offset : MVector();
-                        sx += (p.x + offsetOfSample.x) * c;
-                        sy += (p.y + offsetOfSample.y) * c;
-                        sz += (p.z + offsetOfSample.z) * c;
-                        ws += c;
-                    }
-                    level = 3;
-                    b->displacement = MPoint(sx, sy, sz, 1.0);
-                    b->weightSum = ws;
-                    b->valid = true;
-                    b->lastInput = p;
-                    tx += sx;
-                    ty += sy;
-                    tz += sz;
-                    ++bound;
-                    ++w.displacementsRecomputed;
+            for (int32_t i : weights.nonZero(pv.index)) {
+                const PassInfluence& pi = passInfluences[i];
+                if (pi.type == 3 || pi.failure != kBindable) continue;
+                BindingSlot& slot = slotFor(pv.index, i);
+                if (slot.binding.count != 0 && slot.epoch == pi.epoch) continue;
+                const InfluenceBuild& build = influenceBuilds[i];
+                VertexBinding& b = slot.binding;
+                b = VertexBinding();
+                BindFailure failure =
+                    bindPoint(b, restGeometry(static_cast<uint32_t>(i), influencesHandle), build.type,
+                              build.sampleU, build.sampleV, build.inverse, pv.p);
+                slot.epoch = build.epoch;
+                if (failure != kBindable) {
+                    // Tried again at the next pass that needs it.
+                    b.count = 0;
+                    if (bindFailureText(failure) != nullptr)
+                        failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
+                    continue;
                 }
-                if (level == 1) continue;
-                MPoint r;
-                carry(tx, ty, tz, inverse, r.x, r.y, r.z);
-                cached.point = r;
-                cached.valid = true;
-                cached.complete = complete;
-                cached.bound = bound;
-                cached.input = p;
-                cached.influenceBits = influenceBits;
-                out = r;
+                ++passCounts.bindingsMade;
+                std::vector<uint8_t>& used = samplesUsed[i];
+                for (unsigned j = 0; j < b.count; ++j) {
+                    if (b.index[j] < used.size()) used[b.index[j]] = 1;
+                }
             }
-            const MPoint& in = pv.in;
-            if (out.x == in.x && out.y == in.y && out.z == in.z) continue;
-            if (e < 1.0) {
-                out.x = e * out.x + (1.0 - e) * in.x;
-                out.y = e * out.y + (1.0 - e) * in.y;
-                out.z = e * out.z + (1.0 - e) * in.z;
-            }
-            pv.out = out;
-            pv.write = true;
-            ++w.verticesWritten;
         }
-    });
+    }
+    if (!deferred.empty()) {
+        refreshUsedSamples(influencesHandle);
+        const unsigned deferredChunks = repeatedIndex ? 1 : skinthreads::chunkCount(deferred.size());
+        std::vector<ChunkWork> more(deferredChunks);
+        skinthreads::forChunks(
+            deferred.size(), deferredChunks, [&](unsigned chunk, size_t begin, size_t end) {
+                for (size_t d = begin; d < end; ++d)
+                    deformVertex(vertices[deferred[d]], more[chunk], passInfluences, vertexDirty, inverse, e);
+            });
+        work.insert(work.end(), more.begin(), more.end());
+    }
 
     bool anyWrite = false;
     for (ChunkWork& w : work) {
@@ -419,10 +415,10 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         failures.insert(failures.end(), w.failures.begin(), w.failures.end());
     }
     if (anyWrite) {
-        MPointArray positions(static_cast<unsigned>(vertices.size()));
-        for (size_t k = 0; k < vertices.size(); ++k)
-            positions[static_cast<unsigned>(k)] = vertices[k].write ? vertices[k].out : vertices[k].in;
-        iter.setAllPositions(positions, MSpace::kObject);
+        iter.reset();
+        for (size_t k = 0; k < vertices.size() && !iter.isDone(); ++k, iter.next()) {
+            if (vertices[k].write) iter.setPosition(vertices[k].out, MSpace::kObject);
+        }
     }
 
     // Every pair that could not be bound, in the order of the vertices and then of their influences.

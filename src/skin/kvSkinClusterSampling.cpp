@@ -92,15 +92,19 @@ void kvSkinCluster::prepareInfluences(MArrayDataHandle& influencesHandle) {
         const bool same = build.built && build.present == key.present && build.type == key.type &&
                           build.sampleU == key.sampleU && build.sampleV == key.sampleV &&
                           build.inverse == key.inverse && build.restGeneration == key.restGeneration;
-        if (!same) {
-            rebuildInfluence(i, key, influencesHandle);
-        } else if (build.type == 1 || build.type == 2) {
-            MObject object = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
-            if (build.type == 1) passRestGeometry[i].attachCurve(object);
-            if (build.type == 2) passRestGeometry[i].attachSurface(object);
-        }
+        if (!same) rebuildInfluence(i, key, influencesHandle);
         if (influenceDirty[i]) build.liveStamp = evaluationStamp;
     }
+}
+
+const InfluenceGeometry& kvSkinCluster::restGeometry(uint32_t i, MArrayDataHandle& influencesHandle) {
+    InfluenceGeometry& geometry = passRestGeometry[i];
+    if (!geometry.attempted()) {
+        MObject object = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
+        if (influenceBuilds[i].type == 1) geometry.attachCurve(object);
+        if (influenceBuilds[i].type == 2) geometry.attachSurface(object);
+    }
+    return geometry;
 }
 
 void kvSkinCluster::rebuildInfluence(uint32_t i, const InfluenceBuild& key,
@@ -119,6 +123,8 @@ void kvSkinCluster::rebuildInfluence(uint32_t i, const InfluenceBuild& key,
     const int n = sampleCountOf(type, nu, nv);
     restSamples[i].assign(n, InfluenceSample());
     if (i < sampleStates.size()) sampleStates[i].assign(n, SampleState());
+    if (samplesUsed.size() <= i) samplesUsed.resize(i + 1);
+    samplesUsed[i].assign(n, 0);
 
     if (type < 1 || type > 4 || type == 3) {
         build.failure = type == 3 ? kBindable : kInvalidType;
