@@ -230,6 +230,9 @@ private:
                                  const MPoint& point);
     static const char* bindFailureText(BindFailure failure);
     void refreshSample(uint32_t influence, uint32_t sample, MArrayDataHandle& influencesHandle);
+    // Asks for the memory a sweep reads of a vertex: its set and output, and its weights and bindings
+    // when it is about to recompute.
+    void prefetchVertex(uint32_t vertex, bool recomputing) const;
     // Refreshes every sample that some binding reads and whose state is older than its live geometry.
     void refreshUsedSamples(MArrayDataHandle& influencesHandle);
     // The rest geometry of an influence, attached on first use in a pass.

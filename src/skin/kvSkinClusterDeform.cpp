@@ -64,6 +64,9 @@ void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
 
 namespace {
 
+// How many vertices ahead a sweep asks for the memory it will read.
+constexpr size_t kAhead = 8;
+
 // Work of one chunk of vertices: its bind requests, failures seen and counts.
 struct ChunkWork {
     std::vector<uint32_t> deferred;                      // positions of vertices with bindings to make
@@ -175,6 +178,15 @@ void kvSkinCluster::deformVertex(PassVertex& pv, Work& w, const std::vector<Pass
     cached.input = p;
     cached.influenceBits = influenceBits;
     writeVertex(pv, r, e, w);
+}
+
+void kvSkinCluster::prefetchVertex(uint32_t v, bool recomputing) const {
+    if (v >= vertexCount) return;
+    __builtin_prefetch(weights.nonZero(v).data());
+    if (v < outputCache.size()) __builtin_prefetch(&outputCache[v]);
+    if (!recomputing) return;
+    __builtin_prefetch(weights.row(v).data());
+    if (v < bindings.size()) __builtin_prefetch(bindings[v].slots.data());
 }
 
 void kvSkinCluster::refreshUsedSamples(MArrayDataHandle& influencesHandle) {
@@ -310,6 +322,9 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     const unsigned chunks = repeatedIndex ? 1 : skinthreads::chunkCount(vertices.size());
     std::vector<ChunkWork> work(chunks);
 
+    // Whether vertices will recompute, rather than take their cached outputs.
+    const bool recomputing = dirtyInfluenceBits != 0 || !vertexDirty.empty();
+
     // The samples that existing bindings read, as the live geometry is now.
     refreshUsedSamples(influencesHandle);
 
@@ -317,6 +332,9 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     skinthreads::forChunks(vertices.size(), chunks, [&](unsigned chunk, size_t begin, size_t end) {
         ChunkWork& w = work[chunk];
         for (size_t k = begin; k < end; ++k) {
+            // Each vertex's weights, set and bindings are blocks of their own: ask for those of a vertex
+            // a little ahead, so that their loads overlap.
+            if (k + kAhead < end) prefetchVertex(vertices[k + kAhead].index, recomputing);
             PassVertex& pv = vertices[k];
             if (pv.index == UINT32_MAX) continue;
             const uint32_t v = pv.index;
@@ -399,8 +417,10 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         std::vector<ChunkWork> more(deferredChunks);
         skinthreads::forChunks(
             deferred.size(), deferredChunks, [&](unsigned chunk, size_t begin, size_t end) {
-                for (size_t d = begin; d < end; ++d)
+                for (size_t d = begin; d < end; ++d) {
+                    if (d + kAhead < end) prefetchVertex(vertices[deferred[d + kAhead]].index, true);
                     deformVertex(vertices[deferred[d]], more[chunk], passInfluences, vertexDirty, inverse, e);
+                }
             });
         work.insert(work.end(), more.begin(), more.end());
     }
