@@ -1,7 +1,9 @@
 // The deform pass of kvSkinCluster on a grid driven by curves and surfaces, about four weights per vertex:
-// the first pass (binding included), a pass with nothing changed, and a pass after one influence moved,
-// each against a pass-through deformer that reads and writes every point through the same iterator.
-// Counters: the time relative to that baseline ("x_baseline") and the deformer's memory.
+// the first pass (binding included), a pass after every influence moved (a frame of a face animation),
+// after one moved, and with nothing changed, each against a pass-through deformer that reads and writes
+// every point through the same iterator; on one thread and on all of the machine's cores.
+// Counters: both times of the ratio ("skin_ms", "pass_ms"), the ratio ("x_baseline"), the threads used
+// and the deformer's memory.
 #include <benchmark/benchmark.h>
 #include <hostsim/Output.h>
 #include <hostsim/Scene.h>
@@ -24,6 +26,7 @@
 #include "../tests/support/SkinClusterSupport.h"
 #include "dg/Data.h"
 #include "dg/NodeTypes.h"
+#include "skin/SkinThreads.h"
 #include "skin/kvSkinCluster.h"
 
 namespace {
@@ -167,17 +170,28 @@ double baselinePass() {
     return seconds(t0, Clock::now());
 }
 
+// Third argument: 1 for one thread, 0 for the machine's count.
+void useThreads(const benchmark::State& state) {
+    skinthreads::setThreadCount(static_cast<unsigned>(state.range(2)));
+}
+
 void report(benchmark::State& state, const Scene& scene, unsigned vertices, double skinTime,
             double baseTime) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["skin_ms"] = 1e3 * skinTime / n;
+    state.counters["pass_ms"] = 1e3 * baseTime / n;
     state.counters["x_baseline"] = skinTime / baseTime;
+    state.counters["threads"] = skinthreads::threadCount();
     state.counters["memory_MB"] = scene.skin->memoryBytes() / 1e6;
     state.counters["full_table_MB"] =
         static_cast<double>(vertices) * scene.influences * sizeof(VertexBinding) / 1e6;
+    skinthreads::setThreadCount(0);
 }
 
 void FirstPass(benchmark::State& state) {
     const unsigned vertices = static_cast<unsigned>(state.range(0));
     const unsigned influences = static_cast<unsigned>(state.range(1));
+    useThreads(state);
     double skinTime = 0, baseTime = 0;
     Scene scene;
     for (auto _ : state) {
@@ -195,6 +209,7 @@ void FirstPass(benchmark::State& state) {
 void UnchangedPass(benchmark::State& state) {
     const unsigned vertices = static_cast<unsigned>(state.range(0));
     const unsigned influences = static_cast<unsigned>(state.range(1));
+    useThreads(state);
     Scene scene = build(vertices, influences);
     pull("skin1");
     double skinTime = 0, baseTime = 0;
@@ -210,19 +225,28 @@ void UnchangedPass(benchmark::State& state) {
     report(state, scene, vertices, skinTime, baseTime);
 }
 
+// The live geometry of influence i, lifted or not.
+MObject liveGeometry(unsigned i, unsigned influences, double lift) {
+    return i % 2 == 1 ? lineCurve(kSize * i / influences, lift) : flatSurface(lift);
+}
+
+MPlug livePlug(unsigned i) {
+    return plug("skin1.influences[" + std::to_string(i) + (i % 2 == 1 ? "].curveData" : "].surfaceData"));
+}
+
 void OneInfluenceMoved(benchmark::State& state) {
     const unsigned vertices = static_cast<unsigned>(state.range(0));
     const unsigned influences = static_cast<unsigned>(state.range(1));
+    useThreads(state);
     Scene scene = build(vertices, influences);
     pull("skin1");
-    MPlug moved = plug("skin1.influences[1].curveData");
-    const double z = kSize / influences;
+    MPlug moved = livePlug(1);
     double lift = 0.0, skinTime = 0, baseTime = 0;
     for (auto _ : state) {
         state.PauseTiming();
         baseTime += baselinePass();
         lift = lift == 0.0 ? 1.0 : 0.0;
-        MObject curve = lineCurve(z, lift);
+        MObject curve = liveGeometry(1, influences, lift);
         state.ResumeTiming();
         auto t0 = Clock::now();
         moved.setValue(curve);
@@ -232,15 +256,44 @@ void OneInfluenceMoved(benchmark::State& state) {
     report(state, scene, vertices, skinTime, baseTime);
 }
 
+void EveryInfluenceMoved(benchmark::State& state) {
+    const unsigned vertices = static_cast<unsigned>(state.range(0));
+    const unsigned influences = static_cast<unsigned>(state.range(1));
+    useThreads(state);
+    Scene scene = build(vertices, influences);
+    pull("skin1");
+    std::vector<MPlug> plugs;
+    for (unsigned i = 1; i < influences; ++i) plugs.push_back(livePlug(i));
+    double lift = 0.0, skinTime = 0, baseTime = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        baseTime += baselinePass();
+        lift = lift == 0.0 ? 0.5 : 0.0;
+        std::vector<MObject> geometry;
+        for (unsigned i = 1; i < influences; ++i)
+            geometry.push_back(liveGeometry(i, influences, lift + 0.01 * i));
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        for (size_t k = 0; k < plugs.size(); ++k) plugs[k].setValue(geometry[k]);
+        pull("skin1");
+        skinTime += seconds(t0, Clock::now());
+    }
+    report(state, scene, vertices, skinTime, baseTime);
+}
+
+// 100k vertices with 8 and 40 influences, on one thread and on all cores.
 void configs(benchmark::internal::Benchmark* b) {
-    b->Args({10000, 8})->Args({10000, 40})->Args({100000, 8})->Args({100000, 40});
+    for (int64_t influences : {8, 40})
+        for (int64_t threads : {1, 0}) b->Args({100000, influences, threads});
+    b->ArgNames({"vertices", "influences", "threads"});
     b->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
 BENCHMARK(FirstPass)->Apply(configs)->Iterations(2);
-BENCHMARK(UnchangedPass)->Apply(configs)->Iterations(10);
+BENCHMARK(EveryInfluenceMoved)->Apply(configs)->Iterations(10);
 BENCHMARK(OneInfluenceMoved)->Apply(configs)->Iterations(10);
+BENCHMARK(UnchangedPass)->Apply(configs)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include <maya/MMessage.h>
 #include <maya/MStringArray.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -293,7 +294,6 @@ bool kvSkinCluster::setInternalValueInContext(const MPlug& plug, const MDataHand
             }
             growInfluenceTables(i + 1);
             uint8_t type = static_cast<uint8_t>(handle.asChar());
-            if (influenceTypes[i] != type && hasDeformed) samplingStale = true;
             influenceDirty[i] = 1;
             influenceTypes[i] = type;
             if (type == 3) weights.clearSetsHoldingOnly(static_cast<int32_t>(i));
@@ -301,7 +301,6 @@ bool kvSkinCluster::setInternalValueInContext(const MPlug& plug, const MDataHand
             std::vector<int16_t>& counts = plug == sampleU ? sampleCountsU : sampleCountsV;
             if (counts.size() < i + 1) counts.resize(i + 1, 1);
             int16_t value = handle.asShort();
-            if (counts[i] != value && hasDeformed) samplingStale = true;
             counts[i] = value;
         } else {
             if (baseInverseMatrices.size() < i + 1) baseInverseMatrices.resize(i + 1, MMatrix::identity);
@@ -310,7 +309,9 @@ bool kvSkinCluster::setInternalValueInContext(const MPlug& plug, const MDataHand
         return false;
     }
     if (plug == offsetMatrix) {
-        offsetMatrixValue = handle.asMatrix();
+        MMatrix value = handle.asMatrix();
+        if (!(value == offsetMatrixValue)) outputsStale = true;
+        offsetMatrixValue = value;
         inverseOffsetMatrix = offsetMatrixValue.inverse();
         return false;
     }
@@ -327,6 +328,28 @@ MStatus kvSkinCluster::setDependentsDirty(const MPlug& plug, MPlugArray&) {
         MStatus status;
         uint32_t i = plug.parent(&status).logicalIndex(&status);
         if (status && i < influenceDirty.size()) influenceDirty[i] = 1;
+    } else if (plug == baseCurveData || plug == baseSurfaceData) {
+        // The rest geometry is not kept with the samples made from it: the next pass samples it again.
+        MStatus status;
+        uint32_t i = plug.parent(&status).logicalIndex(&status);
+        if (status && i < kMaxInfluenceIndex) {
+            if (restGenerations.size() <= i) restGenerations.resize(i + 1, 0);
+            ++restGenerations[i];
+        }
+    } else if (plug == influences) {
+        // A whole element (or the whole array) changed: its rest and live geometry with it.
+        MStatus status;
+        if (plug.isElement()) {
+            uint32_t i = plug.logicalIndex(&status);
+            if (status && i < kMaxInfluenceIndex) {
+                if (restGenerations.size() <= i) restGenerations.resize(i + 1, 0);
+                ++restGenerations[i];
+                if (i < influenceDirty.size()) influenceDirty[i] = 1;
+            }
+        } else {
+            for (uint32_t& g : restGenerations) ++g;
+            std::fill(influenceDirty.begin(), influenceDirty.end(), 1);
+        }
     }
     return MStatus::kSuccess;
 }
@@ -491,8 +514,8 @@ int kvSkinCluster::maxGeometryIndex(MItGeometry& iter) {
 
 size_t kvSkinCluster::memoryBytes() const {
     size_t bytes = weights.memoryBytes();
-    bytes += bindings.capacity() * sizeof(std::vector<BindingSlot>);
-    for (const auto& row : bindings) bytes += row.capacity() * sizeof(BindingSlot);
+    bytes += bindings.capacity() * sizeof(BindingRow);
+    for (const auto& row : bindings) bytes += row.slots.capacity() * sizeof(BindingSlot);
     bytes += outputCache.capacity() * sizeof(OutputCacheEntry);
     for (const auto& s : sampleStates) bytes += s.capacity() * sizeof(SampleState);
     for (const auto& s : restSamples) bytes += s.capacity() * sizeof(InfluenceSample);

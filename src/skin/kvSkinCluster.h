@@ -155,10 +155,63 @@ public:
     static MObject normalizeWeights;
 
 private:
-    // A binding kept only for the influences that a vertex meets, by ascending influence.
+    // A binding kept only for the influences that a vertex meets, by ascending influence. `epoch` is the
+    // influence's build the binding was made against.
     struct BindingSlot {
         int32_t influence;
+        uint32_t epoch;
         VertexBinding binding;
+    };
+    // A vertex's bindings and the point they were made at: a vertex that moves binds again, as a node
+    // made fresh on the moved geometry would.
+    struct BindingRow {
+        MPoint boundAt;
+        bool bound = false;
+        std::vector<BindingSlot> slots;
+    };
+    // Why no vertex can bind to an influence, whatever its position.
+    enum BindFailure : uint8_t {
+        kBindable = 0,
+        kInvalidType,
+        kNoSamples,
+        kBadCurve,
+        kBadSurface,
+        kCurveClosestPoint,
+        kSurfaceClosestPoint,
+        kNeverBinds,  // kind 4: silently unbound
+    };
+    // What an influence's samples, states and bindings were built from, read from the data block at each
+    // pass. Any difference rebuilds that influence alone; bindings made against an older build are made
+    // again when next needed.
+    struct InfluenceBuild {
+        bool built = false;
+        bool present = false;
+        uint8_t type = 0;
+        int16_t sampleU = 0;
+        int16_t sampleV = 0;
+        MMatrix inverse;
+        uint32_t restGeneration = 0;
+        uint32_t epoch = 0;
+        // The pass at which the live geometry last changed: a sample state refreshed before it is stale.
+        uint32_t liveStamp = 0;
+        BindFailure failure = kInvalidType;
+    };
+    // What the deformer's threads read of an influence during a pass.
+    struct PassInfluence {
+        uint8_t type = 0;  // 3: null; anything that cannot bind also keeps its share of the unmoved point
+        BindFailure failure = kInvalidType;
+        uint32_t epoch = 0;
+        bool dirty = false;
+        const SampleState* states = nullptr;
+        uint32_t stateCount = 0;
+    };
+    // One vertex of the iterator during a pass.
+    struct PassVertex {
+        MPoint in;   // incoming position
+        MPoint p;    // carried by the offset matrix
+        MPoint out;  // what is written
+        uint32_t index = 0;
+        bool write = false;
     };
 
     MObject getBaseInfluenceObject(MArrayDataHandle& influencesHandle, uint32_t influence,
@@ -166,11 +219,29 @@ private:
     MObject getInfluenceObject(MArrayDataHandle& influencesHandle, uint32_t influence, MObjectArray& cache);
     MObject influenceObject(MArrayDataHandle& influencesHandle, uint32_t influence, MObjectArray& cache,
                             bool rest);
-    // The number of samples influence i has, from its cached kind and counts.
-    int sampleCountOf(uint32_t influence) const;
-    void sampleRestGeometry(MArrayDataHandle& influencesHandle);
-    // The state of a sample, refreshed if this pass has not yet; null for a sample outside the tables.
-    SampleState* freshSampleState(uint32_t influence, uint32_t sample, MArrayDataHandle& influencesHandle);
+    // The number of samples an influence of that kind and counts has; 0 for a refused grid.
+    static int sampleCountOf(uint8_t type, int nu, int nv);
+    // Reads every influence's kind, counts and matrix from the data block and rebuilds those whose
+    // build differs; gives each influence's rest geometry, attached, for binding.
+    void prepareInfluences(MArrayDataHandle& influencesHandle);
+    void rebuildInfluence(uint32_t influence, const InfluenceBuild& key, MArrayDataHandle& influencesHandle);
+    static BindFailure bindPoint(VertexBinding& binding, const InfluenceGeometry& rest, uint32_t type,
+                                 int32_t sampleU, int32_t sampleV, const MMatrix& inverseMatrix,
+                                 const MPoint& point);
+    static const char* bindFailureText(BindFailure failure);
+    void refreshSample(uint32_t influence, uint32_t sample, MArrayDataHandle& influencesHandle);
+    // Asks for the memory a sweep reads of a vertex: its set and output, and its weights and bindings
+    // when it is about to recompute.
+    void prefetchVertex(uint32_t vertex, bool recomputing) const;
+    // Refreshes every sample that some binding reads and whose state is older than its live geometry.
+    void refreshUsedSamples(MArrayDataHandle& influencesHandle);
+    // The rest geometry of an influence, attached on first use in a pass.
+    const InfluenceGeometry& restGeometry(uint32_t influence, MArrayDataHandle& influencesHandle);
+    // The displacements and output of one vertex whose bindings are all made.
+    template <typename Work>
+    void deformVertex(PassVertex& vertex, Work& work, const std::vector<PassInfluence>& passInfluences,
+                      const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double envelope);
+    BindingSlot& slotFor(uint32_t vertex, int32_t influence);
     VertexBinding& bindingFor(uint32_t vertex, int32_t influence);
     void growInfluenceTables(uint32_t count);
     void applyPendingRemovals(MDataBlock& block);
@@ -203,7 +274,7 @@ private:
     MMatrix offsetMatrixValue;
     MMatrix inverseOffsetMatrix;
     WeightTable weights;  // with the non-zero sets and the removal queue
-    std::vector<std::vector<BindingSlot>> bindings;
+    std::vector<BindingRow> bindings;
     bool bindingsValid = false;
     std::vector<OutputCacheEntry> outputCache;
     std::vector<uint8_t> influenceTypes;
@@ -213,9 +284,13 @@ private:
     std::vector<uint16_t> influenceDirty;
     std::vector<std::vector<InfluenceSample>> restSamples;
     bool normalizeWeightsValue = true;
-    // A sample count or kind of an existing influence changed: its samples, states and bindings no longer
-    // match, so the next pass rebuilds them all.
-    bool samplingStale = false;
+    std::vector<InfluenceBuild> influenceBuilds;
+    // Raised whenever an influence's rest geometry becomes dirty.
+    std::vector<uint32_t> restGenerations;
+    // The offset matrix changed: no output made with the old inverse is reused.
+    bool outputsStale = false;
+    // Other geometries of the node that were passed through, each said once.
+    std::set<unsigned> warnedGeometries;
     PassCounts passCounts;
 
     // Caches of one deform pass: the rest and live geometry objects per influence, and the live
@@ -223,4 +298,9 @@ private:
     MObjectArray passRestObjects;
     MObjectArray passLiveObjects;
     std::vector<InfluenceGeometry> passLiveGeometry;
+    std::vector<InfluenceGeometry> passRestGeometry;
+    // Per influence and sample: some binding made since the influence was last rebuilt reads it.
+    std::vector<std::vector<uint8_t>> samplesUsed;
+    // The vertices of the last pass, kept so that a pass does not allocate them again.
+    std::vector<PassVertex> passVertices;
 };

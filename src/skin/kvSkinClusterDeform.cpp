@@ -3,8 +3,16 @@
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MArrayDataHandle.h>
 
-#include <algorithm>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MGlobal.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+#include "skin/SkinThreads.h"
 #include "skin/kvSkinCluster.h"
 
 namespace {
@@ -18,13 +26,17 @@ inline void carry(double x, double y, double z, const MMatrix& m, double& ox, do
 
 }  // namespace
 
-VertexBinding& kvSkinCluster::bindingFor(uint32_t vertex, int32_t influence) {
-    std::vector<BindingSlot>& row = bindings[vertex];
+kvSkinCluster::BindingSlot& kvSkinCluster::slotFor(uint32_t vertex, int32_t influence) {
+    std::vector<BindingSlot>& row = bindings[vertex].slots;
     auto it = std::lower_bound(row.begin(), row.end(), influence,
                                [](const BindingSlot& s, int32_t i) { return s.influence < i; });
     if (it == row.end() || it->influence != influence)
-        it = row.insert(it, BindingSlot{influence, VertexBinding()});
-    return it->binding;
+        it = row.insert(it, BindingSlot{influence, 0, VertexBinding()});
+    return *it;
+}
+
+VertexBinding& kvSkinCluster::bindingFor(uint32_t vertex, int32_t influence) {
+    return slotFor(vertex, influence).binding;
 }
 
 void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
@@ -50,11 +62,159 @@ void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
     weights.setRemovalsPending(false);
 }
 
-MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int) {
+namespace {
+
+// How many vertices ahead a sweep asks for the memory it will read.
+constexpr size_t kAhead = 8;
+
+// Work of one chunk of vertices: its bind requests, failures seen and counts.
+struct ChunkWork {
+    std::vector<uint32_t> deferred;                      // positions of vertices with bindings to make
+    std::vector<std::pair<uint64_t, uint8_t>> failures;  // ((position << 32) | influence, kind)
+    unsigned displacementsRecomputed = 0;
+    unsigned displacementsReused = 0;
+    unsigned outputsFromCache = 0;
+    unsigned verticesWritten = 0;
+};
+
+}  // namespace
+
+namespace {
+
+// Blends with the envelope and marks the vertex for writing, unless it stays where it came in.
+template <typename Vertex, typename Work>
+void writeVertex(Vertex& pv, MPoint out, double e, Work& w) {
+    const MPoint& in = pv.in;
+    if (out.x == in.x && out.y == in.y && out.z == in.z) return;
+    if (e < 1.0) {
+        out.x = e * out.x + (1.0 - e) * in.x;
+        out.y = e * out.y + (1.0 - e) * in.y;
+        out.z = e * out.z + (1.0 - e) * in.z;
+    }
+    pv.out = out;
+    pv.write = true;
+    ++w.verticesWritten;
+}
+
+}  // namespace
+
+template <typename Work>
+void kvSkinCluster::deformVertex(PassVertex& pv, Work& w, const std::vector<PassInfluence>& passInfluences,
+                                 const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double e) {
+    const uint32_t v = pv.index;
+    const MPoint& p = pv.p;
+    const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+    double tx = 0.0, ty = 0.0, tz = 0.0;
+    int level = 1;
+    bool complete = true;
+    uint16_t bound = 0;
+    uint64_t influenceBits = 0;
+    // The weights, the non-zero set and the bindings are all in ascending influence order: one walk.
+    const std::vector<WeightTable::Entry>& row = weights.row(v);
+    std::vector<BindingSlot>& slots = bindings[v].slots;
+    size_t at = 0, q = 0;
+    for (int32_t i : weights.nonZero(v)) {
+        while (at < row.size() && row[at].influence < i) ++at;
+        const double wt = at < row.size() && row[at].influence == i ? row[at].weight : 0.0;
+        const PassInfluence& pi = passInfluences[i];
+        influenceBits |= uint64_t(1) << (static_cast<uint32_t>(i) % 64);
+        VertexBinding* b = nullptr;
+        if (pi.type != 3 && pi.failure == kBindable) {
+            while (q < slots.size() && slots[q].influence < i) ++q;
+            if (q < slots.size() && slots[q].influence == i && slots[q].binding.count != 0)
+                b = &slots[q].binding;
+        }
+        if (b == nullptr) {
+            // A null influence, and one that cannot be bound, keep their share of the vertex where it is.
+            if (pi.type != 3) {
+                complete = false;
+                if (pi.failure != kBindable && bindFailureText(pi.failure) != nullptr)
+                    w.failures.emplace_back((uint64_t(&pv - passVertices.data()) << 32) | uint32_t(i),
+                                            pi.failure);
+            }
+            tx += p.x * wt;
+            ty += p.y * wt;
+            tz += p.z * wt;
+            continue;
+        }
+        if (!pi.dirty && b->valid && b->lastInput == p && !dirty) {
+            level = std::max(level, 2);
+            tx += b->displacement.x;
+            ty += b->displacement.y;
+            tz += b->displacement.z;
+            ++bound;
+            ++w.displacementsReused;
+            continue;
+        }
+        double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
+        for (unsigned j = 0; j < b->count; ++j) {
+            const double c = wt * b->weight[j];
+            const MVector offsetOfSample =
+                b->index[j] < pi.stateCount ? pi.states[b->index[j]].offset : MVector();
+            sx += (p.x + offsetOfSample.x) * c;
+            sy += (p.y + offsetOfSample.y) * c;
+            sz += (p.z + offsetOfSample.z) * c;
+            ws += c;
+        }
+        level = 3;
+        b->displacement = MPoint(sx, sy, sz, 1.0);
+        b->weightSum = ws;
+        b->valid = true;
+        b->lastInput = p;
+        tx += sx;
+        ty += sy;
+        tz += sz;
+        ++bound;
+        ++w.displacementsRecomputed;
+    }
+    if (level == 1) return;
+    MPoint r;
+    carry(tx, ty, tz, inverse, r.x, r.y, r.z);
+    OutputCacheEntry& cached = outputCache[v];
+    cached.point = r;
+    cached.valid = true;
+    cached.complete = complete;
+    cached.bound = bound;
+    cached.input = p;
+    cached.influenceBits = influenceBits;
+    writeVertex(pv, r, e, w);
+}
+
+void kvSkinCluster::prefetchVertex(uint32_t v, bool recomputing) const {
+    if (v >= vertexCount) return;
+    __builtin_prefetch(weights.nonZero(v).data());
+    if (v < outputCache.size()) __builtin_prefetch(&outputCache[v]);
+    if (!recomputing) return;
+    __builtin_prefetch(weights.row(v).data());
+    if (v < bindings.size()) __builtin_prefetch(bindings[v].slots.data());
+}
+
+void kvSkinCluster::refreshUsedSamples(MArrayDataHandle& influencesHandle) {
+    for (uint32_t i = 0; i < influenceCount && i < samplesUsed.size(); ++i) {
+        const uint32_t liveStamp = influenceBuilds[i].liveStamp;
+        const std::vector<uint8_t>& used = samplesUsed[i];
+        for (uint32_t s = 0; s < used.size() && s < sampleStates[i].size(); ++s) {
+            if (!used[s]) continue;
+            const SampleState& state = sampleStates[i][s];
+            if (state.stamp == 0 || state.stamp < liveStamp) refreshSample(i, s, influencesHandle);
+        }
+    }
+}
+
+MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
     passCounts = PassCounts();
     if (!block.inputValue(evaluate).asBool()) return MStatus::kSuccess;
     const float envelopeValue = block.inputValue(envelope).asFloat();
     if (envelopeValue <= 0.0f) return MStatus::kSuccess;
+    if (multiIndex != 0) {
+        // The per-vertex tables belong to the first geometry; any other passes through as it is.
+        if (warnedGeometries.insert(multiIndex).second) {
+            MGlobal::displayWarning(MString("kvSkinCluster ") + MFnDependencyNode(thisMObject()).name() +
+                                    ": only the first geometry (input[0]) is deformed; input[" +
+                                    static_cast<int>(multiIndex) + "] passes through unchanged.");
+        }
+        return MStatus::kSuccess;
+    }
     hasDeformed = true;
 
     MStatus status;
@@ -73,18 +233,15 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
 
     // A weight may name an influence that no influenceType value announced; it gets the tables' defaults.
     growInfluenceTables(influenceCount);
-    if (samplingStale) {
-        bindingsValid = false;
-        sampleStatesAllocated = false;
-    }
-    sampleRestGeometry(influencesHandle);
 
     const int count = iter.count();
     if (count > 0 && vertexCount < static_cast<uint32_t>(count)) {
         growWeightTables(static_cast<uint32_t>(count));
         vertexCount = static_cast<uint32_t>(count);
     }
-    if (outputCache.size() != vertexCount) outputCache.assign(vertexCount, OutputCacheEntry());
+    if (outputCache.size() != vertexCount || outputsStale)
+        outputCache.assign(vertexCount, OutputCacheEntry());
+    outputsStale = false;
     if (influenceDirty.size() != influenceCount) influenceDirty.assign(influenceCount, 1);
     if (!bindingsValid || bindings.size() != vertexCount) {
         bindings.clear();
@@ -98,139 +255,198 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         premultiplyWeights(allocation);
         if (!allocation) return MStatus::kFailure;
     }
-    samplingStale = false;
     ++evaluationStamp;
+    prepareInfluences(influencesHandle);
 
-    const MMatrix& offset = offsetMatrixValue;
-    const MMatrix& inverse = inverseOffsetMatrix;
-    const bool anyDirtyVertex = !dirtyVertices.empty();
+    // The vertices of the iterator, in its order.
+    std::vector<PassVertex>& vertices = passVertices;
+    vertices.clear();
+    vertices.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    uint32_t largest = 0;
+    // Indices that run 0, 1, 2, ... cannot repeat; any other order is checked.
+    bool sequential = true;
+    for (; !iter.isDone(); iter.next()) {
+        const int index = iter.index();
+        PassVertex pv;
+        pv.index = index < 0 ? UINT32_MAX : static_cast<uint32_t>(index);
+        if (index >= 0 && pv.index + 1 > largest) largest = pv.index + 1;
+        if (pv.index != vertices.size()) sequential = false;
+        pv.in = iter.position(MSpace::kObject);
+        vertices.push_back(pv);
+    }
+    bool repeatedIndex = false;
+    if (!sequential) {
+        std::vector<uint8_t> seen(largest, 0);
+        for (const PassVertex& pv : vertices) {
+            if (pv.index == UINT32_MAX) continue;
+            if (seen[pv.index]) repeatedIndex = true;
+            seen[pv.index] = 1;
+        }
+    }
+    if (largest > vertexCount) {
+        // An iterator over part of a larger geometry: the tables follow its largest index.
+        growWeightTables(largest);
+        vertexCount = largest;
+        outputCache.resize(vertexCount);
+        bindings.resize(vertexCount);
+    }
+
+    // What the workers read of each influence.
+    std::vector<PassInfluence> passInfluences(influenceCount);
+    for (uint32_t i = 0; i < influenceCount; ++i) {
+        PassInfluence& pi = passInfluences[i];
+        const InfluenceBuild& build = influenceBuilds[i];
+        pi.type = build.type;
+        pi.failure = build.type == 3 ? kBindable : build.failure;
+        pi.epoch = build.epoch;
+        pi.dirty = influenceDirty[i] != 0;
+        pi.states = sampleStates[i].data();
+        pi.stateCount = static_cast<uint32_t>(sampleStates[i].size());
+    }
     uint64_t dirtyInfluenceBits = 0;
     for (uint32_t i = 0; i < influenceDirty.size(); ++i) {
         if (influenceDirty[i]) dirtyInfluenceBits |= uint64_t(1) << (i % 64);
     }
-    const double e = envelopeValue;
-
-    for (; !iter.isDone(); iter.next()) {
-        const int index = iter.index();
-        if (index < 0) continue;
-        const uint32_t v = static_cast<uint32_t>(index);
-        if (v >= vertexCount) {
-            // An iterator over part of a larger geometry: the tables follow its largest index.
-            growWeightTables(v + 1);
-            vertexCount = v + 1;
-            outputCache.resize(vertexCount);
-            bindings.resize(vertexCount);
+    std::vector<uint8_t> vertexDirty;
+    if (!dirtyVertices.empty()) {
+        vertexDirty.assign(vertexCount, 0);
+        for (int32_t v : dirtyVertices) {
+            if (v >= 0 && static_cast<uint32_t>(v) < vertexCount) vertexDirty[v] = 1;
         }
-        const WeightTable::IndexSet& nonZero = weights.nonZero(v);
-        if (nonZero.empty()) continue;
-
-        const MPoint in = iter.position(MSpace::kObject);
-        MPoint p;
-        carry(in.x, in.y, in.z, offset, p.x, p.y, p.z);
-        const bool vertexDirty = anyDirtyVertex && dirtyVertices.count(static_cast<int32_t>(v)) != 0;
-        OutputCacheEntry& cached = outputCache[v];
-        MPoint out;
-
-        // Nothing the vertex depends on changed: every binding would be reused, so its output is too.
-        const bool reuse = cached.valid && cached.complete && !vertexDirty && cached.input == p &&
-                           (cached.influenceBits & dirtyInfluenceBits) == 0;
-        if (reuse) {
-            out = cached.point;
-            passCounts.displacementsReused += cached.bound;
-            ++passCounts.outputsFromCache;
-        } else {
-            double tx = 0.0, ty = 0.0, tz = 0.0;
-            int level = 1;
-            bool complete = true;
-            uint16_t bound = 0;
-            uint64_t influenceBits = 0;
-            for (int32_t i : nonZero) {
-                const double w = weights.weight(v, static_cast<unsigned>(i));
-                const uint8_t type = influenceTypes[i];
-                if (type == 3) {
-                    tx += p.x * w;
-                    ty += p.y * w;
-                    tz += p.z * w;
-                    continue;
-                }
-                influenceBits |= uint64_t(1) << (static_cast<uint32_t>(i) % 64);
-                VertexBinding& b = bindingFor(v, i);
-                if (b.count == 0) {
-                    MObject rest =
-                        getBaseInfluenceObject(influencesHandle, static_cast<uint32_t>(i), passRestObjects);
-                    CalculateSampleIndices(b, rest, type, sampleCountsU[i], sampleCountsV[i],
-                                           baseInverseMatrices[i], p);
-                    if (b.count != 0) ++passCounts.bindingsMade;
-                }
-                // An influence that cannot bind gives nothing, on every pass: it never stands in as a reused
-                // zero displacement that would move the vertex.
-                if (b.count == 0) {
-                    complete = false;
-                    continue;
-                }
-                if (!influenceDirty[i] && b.valid && b.lastInput == p && !vertexDirty) {
-                    level = std::max(level, 2);
-                    tx += b.displacement.x;
-                    ty += b.displacement.y;
-                    tz += b.displacement.z;
-                    ++bound;
-                    ++passCounts.displacementsReused;
-                    continue;
-                }
-                double sx = 0.0, sy = 0.0, sz = 0.0, ws = 0.0;
-                bool contributed = false;
-                for (unsigned j = 0; j < b.count; ++j) {
-                    const double c = w * b.weight[j];
-                    const SampleState* state =
-                        freshSampleState(static_cast<uint32_t>(i), b.index[j], influencesHandle);
-                    if (state == nullptr) continue;
-                    sx += (p.x + state->offset.x) * c;
-                    sy += (p.y + state->offset.y) * c;
-                    sz += (p.z + state->offset.z) * c;
-                    ws += c;
-                    contributed = true;
-                }
-                if (!contributed) {
-                    complete = false;
-                    continue;
-                }
-                level = 3;
-                b.displacement = MPoint(sx, sy, sz, 1.0);
-                b.weightSum = ws;
-                b.valid = true;
-                b.lastInput = p;
-                tx += sx;
-                ty += sy;
-                tz += sz;
-                ++bound;
-                ++passCounts.displacementsRecomputed;
-            }
-            if (level == 1) continue;
-
-            if (level == 2 && cached.valid) {
-                out = cached.point;
-                ++passCounts.outputsFromCache;
-            } else {
-                MPoint r;
-                carry(tx, ty, tz, inverse, r.x, r.y, r.z);
-                cached.point = r;
-                cached.valid = true;
-                cached.complete = complete;
-                cached.bound = bound;
-                cached.input = p;
-                cached.influenceBits = influenceBits;
-                if (r.x == in.x && r.y == in.y && r.z == in.z) continue;
-                out = r;
-            }
-        }
-        if (e < 1.0) {
-            out.x = e * out.x + (1.0 - e) * in.x;
-            out.y = e * out.y + (1.0 - e) * in.y;
-            out.z = e * out.z + (1.0 - e) * in.z;
-        }
-        iter.setPosition(out, MSpace::kObject);
-        ++passCounts.verticesWritten;
     }
+
+    const MMatrix offsetMatrixCopy = offsetMatrixValue;
+    const MMatrix inverse = inverseOffsetMatrix;
+    const double e = envelopeValue;
+    // A vertex that the iterator gives twice is worked on by one thread.
+    const unsigned chunks = repeatedIndex ? 1 : skinthreads::chunkCount(vertices.size());
+    std::vector<ChunkWork> work(chunks);
+
+    // Whether vertices will recompute, rather than take their cached outputs.
+    const bool recomputing = dirtyInfluenceBits != 0 || !vertexDirty.empty();
+
+    // The samples that existing bindings read, as the live geometry is now.
+    refreshUsedSamples(influencesHandle);
+
+    // Every vertex whose bindings are made; the others wait for theirs.
+    skinthreads::forChunks(vertices.size(), chunks, [&](unsigned chunk, size_t begin, size_t end) {
+        ChunkWork& w = work[chunk];
+        for (size_t k = begin; k < end; ++k) {
+            // Each vertex's weights, set and bindings are blocks of their own: ask for those of a vertex
+            // a little ahead, so that their loads overlap.
+            if (k + kAhead < end) prefetchVertex(vertices[k + kAhead].index, recomputing);
+            PassVertex& pv = vertices[k];
+            if (pv.index == UINT32_MAX) continue;
+            const uint32_t v = pv.index;
+            const WeightTable::IndexSet& nonZero = weights.nonZero(v);
+            if (nonZero.empty()) continue;
+            carry(pv.in.x, pv.in.y, pv.in.z, offsetMatrixCopy, pv.p.x, pv.p.y, pv.p.z);
+            const MPoint& p = pv.p;
+            const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+            const OutputCacheEntry& cached = outputCache[v];
+            if (cached.valid && cached.complete && !dirty && cached.input == p &&
+                (cached.influenceBits & dirtyInfluenceBits) == 0) {
+                // Nothing the vertex depends on changed: every binding would be reused, so its output is.
+                w.displacementsReused += cached.bound;
+                ++w.outputsFromCache;
+                writeVertex(pv, cached.point, e, w);
+                continue;
+            }
+            BindingRow& row = bindings[v];
+            if (!row.bound || !(row.boundAt == p)) {
+                // Bindings made at another point are made again at this one.
+                for (BindingSlot& slot : row.slots) slot.binding = VertexBinding();
+                row.boundAt = p;
+                row.bound = true;
+            }
+            bool toBind = false;
+            for (int32_t i : nonZero) {
+                const PassInfluence& pi = passInfluences[i];
+                if (pi.type == 3 || pi.failure != kBindable) continue;
+                BindingSlot& slot = slotFor(v, i);
+                if (slot.binding.count == 0 || slot.epoch != pi.epoch) {
+                    toBind = true;
+                    break;
+                }
+            }
+            if (toBind) {
+                w.deferred.push_back(static_cast<uint32_t>(k));
+                continue;
+            }
+            deformVertex(pv, w, passInfluences, vertexDirty, inverse, e);
+        }
+    });
+
+    // Bindings that must be made: the closest points come from the host, on this thread.
+    std::vector<std::pair<uint64_t, uint8_t>> failures;
+    std::vector<uint32_t> deferred;
+    for (ChunkWork& w : work) {
+        deferred.insert(deferred.end(), w.deferred.begin(), w.deferred.end());
+        for (uint32_t k : w.deferred) {
+            const PassVertex& pv = vertices[k];
+            for (int32_t i : weights.nonZero(pv.index)) {
+                const PassInfluence& pi = passInfluences[i];
+                if (pi.type == 3 || pi.failure != kBindable) continue;
+                BindingSlot& slot = slotFor(pv.index, i);
+                if (slot.binding.count != 0 && slot.epoch == pi.epoch) continue;
+                const InfluenceBuild& build = influenceBuilds[i];
+                VertexBinding& b = slot.binding;
+                b = VertexBinding();
+                BindFailure failure =
+                    bindPoint(b, restGeometry(static_cast<uint32_t>(i), influencesHandle), build.type,
+                              build.sampleU, build.sampleV, build.inverse, pv.p);
+                slot.epoch = build.epoch;
+                if (failure != kBindable) {
+                    // Tried again at the next pass that needs it.
+                    b.count = 0;
+                    if (bindFailureText(failure) != nullptr)
+                        failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
+                    continue;
+                }
+                ++passCounts.bindingsMade;
+                std::vector<uint8_t>& used = samplesUsed[i];
+                for (unsigned j = 0; j < b.count; ++j) {
+                    if (b.index[j] < used.size()) used[b.index[j]] = 1;
+                }
+            }
+        }
+    }
+    if (!deferred.empty()) {
+        refreshUsedSamples(influencesHandle);
+        const unsigned deferredChunks = repeatedIndex ? 1 : skinthreads::chunkCount(deferred.size());
+        std::vector<ChunkWork> more(deferredChunks);
+        skinthreads::forChunks(
+            deferred.size(), deferredChunks, [&](unsigned chunk, size_t begin, size_t end) {
+                for (size_t d = begin; d < end; ++d) {
+                    if (d + kAhead < end) prefetchVertex(vertices[deferred[d + kAhead]].index, true);
+                    deformVertex(vertices[deferred[d]], more[chunk], passInfluences, vertexDirty, inverse, e);
+                }
+            });
+        work.insert(work.end(), more.begin(), more.end());
+    }
+
+    bool anyWrite = false;
+    for (ChunkWork& w : work) {
+        passCounts.displacementsRecomputed += w.displacementsRecomputed;
+        passCounts.displacementsReused += w.displacementsReused;
+        passCounts.outputsFromCache += w.outputsFromCache;
+        passCounts.verticesWritten += w.verticesWritten;
+        anyWrite = anyWrite || w.verticesWritten > 0;
+        failures.insert(failures.end(), w.failures.begin(), w.failures.end());
+    }
+    if (anyWrite) {
+        iter.reset();
+        for (size_t k = 0; k < vertices.size() && !iter.isDone(); ++k, iter.next()) {
+            if (vertices[k].write) iter.setPosition(vertices[k].out, MSpace::kObject);
+        }
+    }
+
+    // Every pair that could not be bound, in the order of the vertices and then of their influences.
+    std::sort(failures.begin(), failures.end());
+    for (const auto& [where, failure] : failures)
+        std::printf("kvSkinCluster deform error in CalculateSampleIndices: %s\n",
+                    bindFailureText(static_cast<BindFailure>(failure)));
+    std::fflush(stdout);
 
     std::fill(influenceDirty.begin(), influenceDirty.end(), 0);
     dirtyVertices.clear();

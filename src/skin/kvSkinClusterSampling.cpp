@@ -20,12 +20,9 @@ void printBindingError(const char* what) {
 
 }  // namespace
 
-int kvSkinCluster::sampleCountOf(uint32_t influence) const {
-    if (influence >= influenceTypes.size()) return 0;
-    int nu = influence < sampleCountsU.size() ? sampleCountsU[influence] : 1;
-    int nv = influence < sampleCountsV.size() ? sampleCountsV[influence] : 1;
+int kvSkinCluster::sampleCountOf(uint8_t type, int nu, int nv) {
     int count;
-    switch (influenceTypes[influence]) {
+    switch (type) {
         case 1:
         case 4:
             count = nu > 0 ? nu : 0;
@@ -43,9 +40,13 @@ MObject kvSkinCluster::influenceObject(MArrayDataHandle& influencesHandle, uint3
                                        MObjectArray& cache, bool rest) {
     if (influence >= cache.length()) return MObject();
     if (!cache[influence].isNull()) return cache[influence];
-    uint8_t type = influence < influenceTypes.size() ? influenceTypes[influence] : 0;
+    uint8_t type = influence < influenceBuilds.size() && influenceBuilds[influence].built
+                       ? influenceBuilds[influence].type
+                       : 0;
     if (type != 1 && type != 2) return MObject();
-    influencesHandle.jumpToElement(influence);
+    // An element that is gone has no geometry: the handle must not be read on whichever element it
+    // was left at.
+    if (!influencesHandle.jumpToElement(influence)) return MObject();
     MStatus status;
     MDataHandle element = influencesHandle.inputValue(&status);
     if (!status) return MObject();
@@ -67,48 +68,122 @@ MObject kvSkinCluster::getInfluenceObject(MArrayDataHandle& influencesHandle, ui
     return influenceObject(influencesHandle, influence, cache, false);
 }
 
-void kvSkinCluster::sampleRestGeometry(MArrayDataHandle& influencesHandle) {
-    if (restSamples.size() == influenceCount && !samplingStale) return;
-    restSamples.assign(influenceCount, std::vector<InfluenceSample>());
+void kvSkinCluster::prepareInfluences(MArrayDataHandle& influencesHandle) {
+    if (influenceBuilds.size() < influenceCount) influenceBuilds.resize(influenceCount);
+    if (restSamples.size() != influenceCount) restSamples.resize(influenceCount);
+    if (restGenerations.size() < influenceCount) restGenerations.resize(influenceCount, 0);
+    passRestGeometry.clear();
+    passRestGeometry.resize(influenceCount);
     for (uint32_t i = 0; i < influenceCount; ++i) {
-        uint8_t type = i < influenceTypes.size() ? influenceTypes[i] : 0;
-        if (type != 1 && type != 2 && type != 4) continue;
-        const int n = sampleCountOf(i);
-        restSamples[i].assign(n, InfluenceSample());
-        if (type == 4) continue;
-        InfluenceGeometry geometry;
-        MObject object = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
-        // Without rest geometry the samples keep their defaults.
-        if (type == 1) {
-            double s = 0.0, e = 0.0;
-            if (!geometry.attachCurve(object) || !geometry.curveDomain(s, e)) continue;
-            for (int k = 0; k < n; ++k) {
-                InfluenceSample& sample = restSamples[i][k];
-                double t = skinsampling::sampleParameter(k, n, s, e);
-                MPoint p;
-                if (geometry.pointAt(t, 0.0, p)) sample.position = p;
-                sample.u = t;
-            }
-        } else {
-            const int nu = sampleCountsU[i];
-            const int nv = sampleCountsV[i];
-            double sU = 0.0, eU = 0.0, sV = 0.0, eV = 0.0;
-            if (!geometry.attachSurface(object) || !geometry.surfaceDomain(sU, eU, sV, eV)) continue;
-            for (int k = 0; k < n; ++k) {
-                InfluenceSample& sample = restSamples[i][k];
-                unsigned c = static_cast<unsigned>(k) % static_cast<unsigned>(nu);
-                unsigned r = static_cast<unsigned>(k) / static_cast<unsigned>(nu);
-                double u = skinsampling::sampleParameter(static_cast<int>(c), nu, sU, eU);
-                double v = skinsampling::sampleParameter(static_cast<int>(r), nv, sV, eV);
-                MPoint p;
-                if (geometry.pointAt(u, v, p)) sample.position = p;
-                MVector normal;
-                if (geometry.normalAt(u, v, normal)) sample.normal = normal;
-                sample.u = u;
-                sample.v = v;
+        InfluenceBuild key;
+        key.restGeneration = restGenerations[i];
+        MStatus status;
+        if (influencesHandle.jumpToElement(i)) {
+            MDataHandle element = influencesHandle.inputValue(&status);
+            if (status) {
+                key.present = true;
+                key.type = static_cast<uint8_t>(element.child(influenceType).asChar());
+                key.sampleU = element.child(sampleU).asShort();
+                key.sampleV = element.child(sampleV).asShort();
+                key.inverse = element.child(baseInvWorldMatrix).asMatrix();
             }
         }
+        InfluenceBuild& build = influenceBuilds[i];
+        const bool same = build.built && build.present == key.present && build.type == key.type &&
+                          build.sampleU == key.sampleU && build.sampleV == key.sampleV &&
+                          build.inverse == key.inverse && build.restGeneration == key.restGeneration;
+        if (!same) rebuildInfluence(i, key, influencesHandle);
+        if (influenceDirty[i]) build.liveStamp = evaluationStamp;
     }
+}
+
+const InfluenceGeometry& kvSkinCluster::restGeometry(uint32_t i, MArrayDataHandle& influencesHandle) {
+    InfluenceGeometry& geometry = passRestGeometry[i];
+    if (!geometry.attempted()) {
+        MObject object = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
+        if (influenceBuilds[i].type == 1) geometry.attachCurve(object);
+        if (influenceBuilds[i].type == 2) geometry.attachSurface(object);
+    }
+    return geometry;
+}
+
+void kvSkinCluster::rebuildInfluence(uint32_t i, const InfluenceBuild& key,
+                                     MArrayDataHandle& influencesHandle) {
+    InfluenceBuild& build = influenceBuilds[i];
+    const uint32_t epoch = build.epoch + 1;
+    build = key;
+    build.built = true;
+    build.epoch = epoch;
+    build.liveStamp = evaluationStamp;
+    influenceDirty[i] = 1;
+
+    const uint8_t type = key.type;
+    const int nu = key.sampleU;
+    const int nv = key.sampleV;
+    const int n = sampleCountOf(type, nu, nv);
+    restSamples[i].assign(n, InfluenceSample());
+    if (i < sampleStates.size()) sampleStates[i].assign(n, SampleState());
+    if (samplesUsed.size() <= i) samplesUsed.resize(i + 1);
+    samplesUsed[i].assign(n, 0);
+
+    if (type < 1 || type > 4 || type == 3) {
+        build.failure = type == 3 ? kBindable : kInvalidType;
+        return;
+    }
+    if (type == 2 && skinsampling::surfaceSampleCount(nu, nv) > kMaxSamplesPerInfluence) {
+        // This influence alone is left without samples; the others deform.
+        failWithError(
+            "kvSkinCluster::premultiplyWeights: too many samples on an influence (more than 1048576).");
+    }
+    if (type == 4) {
+        build.failure = kNeverBinds;  // its samples stay at their defaults
+        return;
+    }
+    InfluenceGeometry& geometry = passRestGeometry[i];
+    MObject object = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
+    // Without rest geometry the samples keep their defaults, and no vertex binds.
+    if (type == 1) {
+        double s = 0.0, e = 0.0;
+        if (!geometry.attachCurve(object) || !geometry.curveDomain(s, e)) {
+            build.failure = kBadCurve;
+            return;
+        }
+        if (n == 0) {
+            build.failure = kNoSamples;
+            return;
+        }
+        for (int k = 0; k < n; ++k) {
+            InfluenceSample& sample = restSamples[i][k];
+            double t = skinsampling::sampleParameter(k, n, s, e);
+            MPoint p;
+            if (geometry.pointAt(t, 0.0, p)) sample.position = p;
+            sample.u = t;
+        }
+    } else {
+        double sU = 0.0, eU = 0.0, sV = 0.0, eV = 0.0;
+        if (!geometry.attachSurface(object) || !geometry.surfaceDomain(sU, eU, sV, eV)) {
+            build.failure = kBadSurface;
+            return;
+        }
+        if (n == 0) {
+            build.failure = kNoSamples;
+            return;
+        }
+        for (int k = 0; k < n; ++k) {
+            InfluenceSample& sample = restSamples[i][k];
+            unsigned c = static_cast<unsigned>(k) % static_cast<unsigned>(nu);
+            unsigned r = static_cast<unsigned>(k) / static_cast<unsigned>(nu);
+            double u = skinsampling::sampleParameter(static_cast<int>(c), nu, sU, eU);
+            double v = skinsampling::sampleParameter(static_cast<int>(r), nv, sV, eV);
+            MPoint p;
+            if (geometry.pointAt(u, v, p)) sample.position = p;
+            MVector normal;
+            if (geometry.normalAt(u, v, normal)) sample.normal = normal;
+            sample.u = u;
+            sample.v = v;
+        }
+    }
+    build.failure = kBindable;
 }
 
 MStatus kvSkinCluster::premultiplyWeights(MStatus& status) {
@@ -148,14 +223,13 @@ MStatus kvSkinCluster::premultiplyWeights(MStatus& status) {
             return fail("kvSkinCluster::premultiplyWeights: couldn't get value of sampleUPlug.");
         if (type == 2 && !element.child(sampleV).getValue(sv))
             return fail("kvSkinCluster::premultiplyWeights: couldn't get value of sampleVPlug.");
-        int count = type == 2 ? skinsampling::surfaceSampleCount(su, sv) : (su > 0 ? su : 0);
-        if (count > kMaxSamplesPerInfluence) {
-            return fail(
-                "kvSkinCluster::premultiplyWeights: too many samples on an influence (more than 1048576).");
-        }
+        // A refused grid leaves this entry empty; its influence is reported when it is sampled.
+        int count = sampleCountOf(static_cast<uint8_t>(type), su, sv);
         if (i < sampleStateCount) sampleStates[i].assign(count, SampleState());
     }
     evaluationStamp = 1;
+    // Every influence is sampled again against the new states.
+    for (InfluenceBuild& build : influenceBuilds) build.built = false;
     status = MStatus::kSuccess;
     return status;
 }
@@ -167,54 +241,72 @@ void kvSkinCluster::freeSampleStates() {
     sampleStatesAllocated = false;
 }
 
-void kvSkinCluster::CalculateSampleIndices(VertexBinding& binding, const MObject& restObject, uint32_t type,
-                                           int32_t nu, int32_t nv, MMatrix m, MPoint point) {
-    if (type < 1 || type > 4 || type == 3) {
-        printBindingError("invalid influence type");
-        return;
-    }
-    MPoint p(point.x * m[0][0] + point.y * m[1][0] + point.z * m[2][0] + m[3][0],
-             point.x * m[0][1] + point.y * m[1][1] + point.z * m[2][1] + m[3][1],
-             point.x * m[0][2] + point.y * m[1][2] + point.z * m[2][2] + m[3][2], 1.0);
-    InfluenceGeometry geometry;
-    if (type == 1) {
-        if (!geometry.attachCurve(restObject)) {
-            printBindingError("bad baseInfluence curve data");
-            return;
-        }
-        double parameter = 0.0, s = 0.0, e = 0.0;
-        if (!geometry.closestCurveParameter(p, parameter)) {
-            printBindingError("closestPoint() failure");
-            return;
-        }
-        geometry.curveDomain(s, e);
-        skinsampling::bindCurve(binding, skinsampling::domainFraction(parameter, s, e), nu);
-    } else if (type == 2) {
-        if (!geometry.attachSurface(restObject)) {
-            printBindingError("bad baseInfluence surface data");
-            return;
-        }
-        double u = 0.0, v = 0.0, sU = 0.0, eU = 0.0, sV = 0.0, eV = 0.0;
-        if (!geometry.closestSurfaceParameters(p, u, v)) {
-            printBindingError("closestPoint() on surface failure");
-            return;
-        }
-        geometry.surfaceDomain(sU, eU, sV, eV);
-        skinsampling::bindSurface(binding, skinsampling::domainFraction(u, sU, eU),
-                                  skinsampling::domainFraction(v, sV, eV), nu, nv);
+const char* kvSkinCluster::bindFailureText(BindFailure failure) {
+    switch (failure) {
+        case kInvalidType:
+            return "invalid influence type";
+        case kNoSamples:
+            return "the influence has no samples";
+        case kBadCurve:
+            return "bad baseInfluence curve data";
+        case kBadSurface:
+            return "bad baseInfluence surface data";
+        case kCurveClosestPoint:
+            return "closestPoint() failure";
+        case kSurfaceClosestPoint:
+            return "closestPoint() on surface failure";
+        default:
+            return nullptr;
     }
 }
 
-SampleState* kvSkinCluster::freshSampleState(uint32_t influence, uint32_t sample,
-                                             MArrayDataHandle& influencesHandle) {
-    if (influence >= sampleStates.size() || sample >= sampleStates[influence].size()) return nullptr;
-    if (influence >= restSamples.size() || sample >= restSamples[influence].size()) return nullptr;
-    SampleState& state = sampleStates[influence][sample];
-    if (state.stamp == evaluationStamp) return &state;
+kvSkinCluster::BindFailure kvSkinCluster::bindPoint(VertexBinding& binding, const InfluenceGeometry& rest,
+                                                    uint32_t type, int32_t nu, int32_t nv, const MMatrix& m,
+                                                    const MPoint& point) {
+    if (type < 1 || type > 4 || type == 3) return kInvalidType;
+    MPoint p(point.x * m.matrix[0][0] + point.y * m.matrix[1][0] + point.z * m.matrix[2][0] + m.matrix[3][0],
+             point.x * m.matrix[0][1] + point.y * m.matrix[1][1] + point.z * m.matrix[2][1] + m.matrix[3][1],
+             point.x * m.matrix[0][2] + point.y * m.matrix[1][2] + point.z * m.matrix[2][2] + m.matrix[3][2],
+             1.0);
+    if (type == 1) {
+        double parameter = 0.0, s = 0.0, e = 0.0;
+        if (!rest.curveDomain(s, e)) return kBadCurve;
+        if (!rest.closestCurveParameter(p, parameter)) return kCurveClosestPoint;
+        skinsampling::bindCurve(binding, skinsampling::domainFraction(parameter, s, e), nu);
+        if (binding.count == 0) return kNoSamples;
+    } else if (type == 2) {
+        double u = 0.0, v = 0.0, sU = 0.0, eU = 0.0, sV = 0.0, eV = 0.0;
+        if (!rest.surfaceDomain(sU, eU, sV, eV)) return kBadSurface;
+        if (!rest.closestSurfaceParameters(p, u, v)) return kSurfaceClosestPoint;
+        skinsampling::bindSurface(binding, skinsampling::domainFraction(u, sU, eU),
+                                  skinsampling::domainFraction(v, sV, eV), nu, nv);
+        if (binding.count == 0) return kNoSamples;
+    } else {
+        return kNeverBinds;
+    }
+    return kBindable;
+}
 
+void kvSkinCluster::CalculateSampleIndices(VertexBinding& binding, const MObject& restObject, uint32_t type,
+                                           int32_t nu, int32_t nv, MMatrix m, MPoint point) {
+    InfluenceGeometry geometry;
+    BindFailure failure = kInvalidType;
+    if (type == 1) {
+        failure = geometry.attachCurve(restObject) ? kBindable : kBadCurve;
+    } else if (type == 2) {
+        failure = geometry.attachSurface(restObject) ? kBindable : kBadSurface;
+    } else if (type == 4) {
+        failure = kBindable;
+    }
+    if (failure == kBindable) failure = bindPoint(binding, geometry, type, nu, nv, m, point);
+    if (const char* text = bindFailureText(failure)) printBindingError(text);
+}
+
+void kvSkinCluster::refreshSample(uint32_t influence, uint32_t sample, MArrayDataHandle& influencesHandle) {
+    SampleState& state = sampleStates[influence][sample];
     const InfluenceSample& rest = restSamples[influence][sample];
     InfluenceGeometry& live = passLiveGeometry[influence];
-    uint8_t type = influenceTypes[influence];
+    uint8_t type = influenceBuilds[influence].type;
     if (!live.attempted()) {
         MObject object = getInfluenceObject(influencesHandle, influence, passLiveObjects);
         if (type == 1) live.attachCurve(object);
@@ -236,5 +328,4 @@ SampleState* kvSkinCluster::freshSampleState(uint32_t influence, uint32_t sample
     state.offset = current - rest.position;
     state.stamp = evaluationStamp;
     ++passCounts.samplesRefreshed;
-    return &state;
 }

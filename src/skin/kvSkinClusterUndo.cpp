@@ -10,6 +10,14 @@ void kvSkinCluster::onIdleSnapshot(void* clientData) {
 }
 
 void kvSkinCluster::takeUndoSnapshot() {
+    // An edit whose post-command normalisation has not run yet (no command came between it and this
+    // idle moment) is normalised first: a snapshot never holds weights that no command could read.
+    // Its writes join this burst, since the idle callback is still armed while they happen.
+    if (commandCallbackId != 0 && !undoing && !editedThisCommand.empty() && normalizeWeightsValue) {
+        normalizeEditedVertices();
+        MMessage::removeCallback(commandCallbackId);
+        commandCallbackId = 0;
+    }
     MMessage::removeCallback(idleCallbackId);
     idleCallbackId = 0;
     idleCallbackArmed = false;

@@ -366,3 +366,93 @@ TEST_F(SkinTest, AnIteratorOverPartOfTheGeometryGrowsTheTablesToItsIndices) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace skintest;
+
+TEST_F(SkinTest, AnInfluenceThatCannotBindKeepsItsShareOfTheUnmovedPoint) {
+    setType(0, 3);
+    setType(1, 1);  // a curve with live geometry but no rest geometry
+    EXPECT_TRUE(plug(influencePlug(1, "sampleU")).setValue(static_cast<short>(3)));
+    setData(influencePlug(1, "curveData"), lineCurve(MPoint(-2, 0, 0), MPoint(2, 0, 0)));
+    curveInfluence(2, MPoint(-2, 0, 2), MPoint(2, 0, 2), 3);
+    setWeight(0, 1, 0.5);
+    setWeight(0, 2, 0.5);
+    setInput({MPoint(-2, 0, 2)});
+    const std::string line =
+        "kvSkinCluster deform error in CalculateSampleIndices: bad baseInfluence curve data\n";
+    EXPECT_EQ(stdoutOf([] { expectNear(output()[0], MPoint(-2, 0, 2), "at rest"); }), line);
+    setData(influencePlug(2, "curveData"), lineCurve(MPoint(-2, 2, 2), MPoint(2, 2, 2)));
+    EXPECT_EQ(stdoutOf([] { expectNear(output()[0], MPoint(-2, 1, 2), "half the bound curve's lift"); }),
+              line);
+}
+
+TEST_F(SkinTest, ARefusedSurfaceGridLeavesTheOtherInfluencesDeforming) {
+    setType(0, 2);
+    EXPECT_TRUE(plug(influencePlug(0, "sampleU")).setValue(static_cast<short>(2000)));
+    EXPECT_TRUE(plug(influencePlug(0, "sampleV")).setValue(static_cast<short>(2000)));
+    setData(influencePlug(0, "baseSurfaceData"), flatSurface(0.0));
+    setData(influencePlug(0, "surfaceData"), flatSurface(1.0));
+    curveInfluence(1, MPoint(0, 0, 0), MPoint(4, 0, 0), 5);
+    setData(influencePlug(1, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
+    setWeight(0, 1, 1.0);
+    setWeight(1, 0, 0.5);
+    setWeight(1, 1, 0.5);
+    setInput({MPoint(1, 1, 0), MPoint(2, 1, 0)});
+    std::vector<MPoint> out;
+    std::string printed = stdoutOf([&] { out = output(); });
+    expectNear(out[0], MPoint(1, 3, 0), "the curve's vertex");
+    expectNear(out[1], MPoint(2, 2, 0), "half on the refused surface");
+    EXPECT_EQ(printed,
+              "kvSkinCluster deform error in CalculateSampleIndices: the influence has no samples\n");
+    EXPECT_EQ(errors(), std::vector<std::string>{"kvSkinCluster::premultiplyWeights: too many samples on an "
+                                                 "influence (more than 1048576)."});
+}
+
+TEST_F(SkinTest, AnUnsetSampleCountSaysTheInfluenceHasNoSamplesAtEveryPass) {
+    setType(0, 1);
+    setData(influencePlug(0, "baseCurveData"), lineCurve(MPoint(0, 0, 0), MPoint(4, 0, 0)));
+    setData(influencePlug(0, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
+    setWeight(0, 0, 1.0);
+    setInput({MPoint(1, 1, 0)});
+    const std::string line =
+        "kvSkinCluster deform error in CalculateSampleIndices: the influence has no samples\n";
+    EXPECT_EQ(stdoutOf([] { expectNear(output()[0], MPoint(1, 1, 0), "unset"); }), line);
+    EXPECT_TRUE(plug("skin1.evaluate").setValue(true));
+    EXPECT_EQ(stdoutOf([] { output(); }), line);
+    // Setting the count that the cached table already held still makes the samples.
+    EXPECT_TRUE(plug(influencePlug(0, "sampleU")).setValue(static_cast<short>(1)));
+    EXPECT_EQ(stdoutOf([] { expectNear(output()[0], MPoint(1, 3, 0), "one sample"); }), "");
+}
+
+TEST_F(SkinTest, ASecondGeometryPassesThroughAndTheNodeSaysSoOnce) {
+    curveInfluence(0, MPoint(0, 0, 0), MPoint(4, 0, 0), 5);
+    setData(influencePlug(0, "curveData"), lineCurve(MPoint(0, 2, 0), MPoint(4, 2, 0)));
+    setWeight(0, 0, 1.0);
+    setWeight(1, 0, 1.0);
+    setInput({MPoint(1, 1, 0), MPoint(2, 1, 0)});
+    const std::vector<MPoint> second = {MPoint(3, 1, 0), MPoint(5, 5, 5), MPoint(0, 1, 0)};
+    EXPECT_TRUE(plug("skin1.input[1].inputGeometry").setValue(MObject(std::make_shared<PointData>(second))));
+    auto secondOutput = [] {
+        MObject data;
+        EXPECT_TRUE(plug("skin1.outputGeometry[1]").getValue(data));
+        std::vector<MPoint> points;
+        auto* g = dynamic_cast<hostsim::dg::GeometryData*>(hostsim::dg::dataOf(data));
+        if (g != nullptr)
+            for (unsigned i = 0; i < g->pointCount(); ++i) points.push_back(g->point(i));
+        return points;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<MPoint> got = secondOutput();
+        ASSERT_EQ(got.size(), second.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == second[i]) << pass << " " << i;
+        EXPECT_TRUE(plug("skin1.evaluate").setValue(true));
+    }
+    expectNear(output()[0], MPoint(1, 3, 0), "the first geometry deforms");
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{"kvSkinCluster skin1: only the first geometry (input[0]) is "
+                                       "deformed; input[1] passes through unchanged."});
+}
+
+}  // namespace

@@ -37,7 +37,10 @@ public:
         skin = static_cast<kvSkinCluster*>(MFnDependencyNode(skinObject).userNode());
         ASSERT_NE(skin, nullptr);
     }
-    void TearDown() override { hostsim::Session::reset(); }
+    void TearDown() override {
+        hostsim::Session::reset();
+        kvtest::deregisterSkinClusterType();
+    }
     void connect(const std::string& src, const std::string& dst) {
         std::string error;
         EXPECT_TRUE(hostsim::scene::connect(plug(src), plug(dst), false, &error)) << error;

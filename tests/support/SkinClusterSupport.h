@@ -30,9 +30,13 @@ private:
     std::vector<MPoint> points_;
 };
 
-// Registers kvSkinCluster once per program; false when the host refuses it.
+// Registers kvSkinCluster from the program itself; false when the host refuses it. A type that the
+// program registered stays until deregisterSkinClusterType, so a test that registers it must take it
+// away again: otherwise a later test of the same program cannot load the plug-in, which registers the
+// same name.
 inline bool registerSkinClusterType() {
-    if (hostsim::dg::isNodeTypeRegistered("kvSkinCluster")) return true;
+    if (const hostsim::dg::NodeTypeDesc* d = hostsim::dg::findNodeType("kvSkinCluster"))
+        return d->owner.empty();
     hostsim::dg::NodeTypeDesc desc;
     desc.name = "kvSkinCluster";
     desc.id = kvSkinCluster::id;
@@ -40,6 +44,13 @@ inline bool registerSkinClusterType() {
     desc.initialize = &kvSkinCluster::initialize;
     desc.kind = hostsim::dg::NodeKind::Deformer;
     return hostsim::dg::registerNodeType(desc) == MStatus::kSuccess;
+}
+
+// Takes away the type that registerSkinClusterType made; one a plug-in registered is left alone. Call it
+// once the nodes of the type are gone (after a session reset).
+inline void deregisterSkinClusterType() {
+    const hostsim::dg::NodeTypeDesc* d = hostsim::dg::findNodeType("kvSkinCluster");
+    if (d != nullptr && d->owner.empty()) hostsim::dg::deregisterNodeType(kvSkinCluster::id);
 }
 
 }  // namespace kvtest

@@ -1,0 +1,23 @@
+// The deformer's own worker threads: a range of vertices split into one fixed, contiguous chunk per
+// thread. Workers touch only plain arrays that the calling thread prepared; every host call stays on the
+// calling thread. Each vertex's result depends on that vertex alone, so the output is the same whatever
+// the thread count.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace skinthreads {
+
+// The number of threads a pass uses: the value given to setThreadCount, else the environment variable
+// KV_SKIN_THREADS, else the machine's hardware concurrency; at least 1.
+unsigned threadCount();
+// 0 goes back to the environment or the machine's count. For benchmarks and tests.
+void setThreadCount(unsigned count);
+
+// Runs body(chunk, begin, end) over [0, n) in `chunks` contiguous ranges, chunk 0 on the calling thread.
+// The ranges depend only on n and `chunks`. Below `grain` items a single chunk is used.
+unsigned chunkCount(size_t n, size_t grain = 4096);
+void forChunks(size_t n, unsigned chunks, const std::function<void(unsigned, size_t, size_t)>& body);
+
+}  // namespace skinthreads
