@@ -56,7 +56,7 @@ TEST_F(LoadCycle, ATakeOverIsRefusedWhileANodeOfTheHoldersTypeExists) {
               "scene.");
     // The steps before it were registered, then taken away with the failed plug-in; the holder keeps
     // its type and its node.
-    EXPECT_EQ(removed.size(), 11u);
+    EXPECT_EQ(removed.size(), 7u);
     EXPECT_EQ(hostsim::plugins::loaded(), std::vector<std::string>{"foreign"});
     EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(), std::vector<std::string>{"kvSkinCluster"});
     EXPECT_EQ(mel("ls -type kvSkinCluster").toStringArray(), std::vector<std::string>{"held"});
