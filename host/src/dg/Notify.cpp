@@ -1,5 +1,7 @@
 #include "dg/Notify.h"
 
+#include "dg/Node.h"
+
 namespace hostsim::dg {
 namespace {
 struct Hooks {
@@ -17,6 +19,7 @@ Hooks& hooks() {
 
 void setAttributeChangedHook(AttributeChangedHook hook) { hooks().attributeChanged = std::move(hook); }
 void notifyAttributeChanged(const MObject& node, int message, const MPlug& plug, const MPlug& other) {
+    if (NodeImpl* n = nodeOf(node)) n->changedSinceNew = true;
     if (hooks().attributeChanged) hooks().attributeChanged(node, message, plug, other);
 }
 void setNodeAboutToDeleteHook(NodeHook hook) { hooks().aboutToDelete = std::move(hook); }
