@@ -46,15 +46,15 @@ TEST_F(WeightLidSentTexts, LocksAreReadSetAndPutBackAroundEachHalf) {
         EXPECT_EQ(e.text.find("headJoint"), std::string::npos) << e;
         if (e.text.find("lockInfluenceWeights") != std::string::npos) locks.push_back(e);
     }
-    EXPECT_EQ(locks, (Entries{quiet("getAttr upJoint.lockInfluenceWeights;"),
-                              quiet("setAttr upJoint.lockInfluenceWeights 1;"),
-                              quiet("getAttr noJoint.lockInfluenceWeights;"),
-                              quiet("setAttr noJoint.lockInfluenceWeights 1;"),
-                              quiet("setAttr upJoint.lockInfluenceWeights 0;"),
-                              quiet("setAttr noJoint.lockInfluenceWeights 0;"),
-                              quiet("getAttr lowJoint.lockInfluenceWeights;"),
-                              quiet("setAttr lowJoint.lockInfluenceWeights 1;"),
-                              quiet("setAttr lowJoint.lockInfluenceWeights 1;")}));
+    EXPECT_EQ(
+        locks,
+        (Entries{
+            quiet("getAttr upJoint.lockInfluenceWeights;"), quiet("setAttr upJoint.lockInfluenceWeights 1;"),
+            quiet("getAttr noJoint.lockInfluenceWeights;"), quiet("setAttr noJoint.lockInfluenceWeights 1;"),
+            quiet("setAttr upJoint.lockInfluenceWeights 0;"),
+            quiet("setAttr noJoint.lockInfluenceWeights 0;"), quiet("getAttr lowJoint.lockInfluenceWeights;"),
+            quiet("setAttr lowJoint.lockInfluenceWeights 1;"),
+            quiet("setAttr lowJoint.lockInfluenceWeights 1;")}));
     // The lock texts come last: the halves are weighted after the whole contour was found.
     EXPECT_EQ(all.back(), locks.back());
     EXPECT_EQ(mel("size(`ls headJoint`)").toInt(), 1);

@@ -51,14 +51,16 @@ TEST_F(LoadCycle, ATakeOverIsRefusedWhileANodeOfTheHoldersTypeExists) {
     EXPECT_EQ(out, "kvSkinCluster registerNode error: " +
                        std::string(MStatus(MStatus::kFailure).errorString().asChar()) + "\n");
     ASSERT_GE(errors().size(), 1u);
-    EXPECT_EQ(errors().front(),
-              "Cannot reregister node 'kvSkinCluster' because kvSkinCluster nodes already exist in the current "
-              "scene.");
+    EXPECT_EQ(
+        errors().front(),
+        "Cannot reregister node 'kvSkinCluster' because kvSkinCluster nodes already exist in the current "
+        "scene.");
     // The steps before it were registered, then taken away with the failed plug-in; the holder keeps
     // its type and its node.
     EXPECT_EQ(removed.size(), 7u);
     EXPECT_EQ(hostsim::plugins::loaded(), std::vector<std::string>{"foreign"});
-    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(), std::vector<std::string>{"kvSkinCluster"});
+    EXPECT_EQ(mel("pluginInfo -q -dependNode foreign").toStringArray(),
+              std::vector<std::string>{"kvSkinCluster"});
     EXPECT_EQ(mel("ls -type kvSkinCluster").toStringArray(), std::vector<std::string>{"held"});
 
     // Without the node the take-over goes through, in the same host.
@@ -86,7 +88,8 @@ TEST_F(LoadCycle, AFolderWhoseNameNeedsEscapingLoadsExtendsThePathAndRunsItsStar
     EXPECT_TRUE(warnings().empty()) << (warnings().empty() ? "" : warnings().front());
     EXPECT_EQ(std::string(std::getenv("MAYA_SCRIPT_PATH")),
               folder.string() + "/morvane;" + folder.string() + "/kelvane/scripts;/old");
-    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Print), std::vector<std::string>{"startup ran\n"});
+    EXPECT_EQ(hostsim::output::texts(hostsim::output::Kind::Print),
+              std::vector<std::string>{"startup ran\n"});
     EXPECT_EQ(mel("pluginInfo -q -path kelvane").toString(), (folder / "kelvane.so").string());
 
     hostsim::Session::reset();

@@ -41,7 +41,8 @@ protected:
         ASSERT_TRUE(hostsim::plugins::load(kelvanePath()));
         mel("global proc mrvUI_sceneOpen() {} global proc mrvUI_recreateMorvanePanel() {}"
             "global proc kv_toggleControlsVisibilityFaceMap(string $s) {}");
-        for (const char* n : {"a", "b", "arm_boxControl", "head"}) mel(std::string("createNode transform -n ") + n);
+        for (const char* n : {"a", "b", "arm_boxControl", "head"})
+            mel(std::string("createNode transform -n ") + n);
         mel("createNode transform -n rig:brow_faceMapToggle -p head");
         mel("select -cl");
         hostsim::idle::flush();
@@ -80,8 +81,8 @@ TEST_F(SelectionExclusionSentTexts, BoxControlsSaveAndRestoreTheMoveToolsModeThr
 TEST_F(SelectionExclusionSentTexts, AFaceMapTogglePickQueuesTheCompanionCallWithItsShortName) {
     user("kvAddSelectionExclusion {} {\"persp\"} \"x\"");
     const Entries sent = sentBy("select -r head|rig:brow_faceMapToggle head");
-    const Entry call{Call::ExecuteCommandOnIdle, "kv_toggleControlsVisibilityFaceMap(\"brow_faceMapToggle\");",
-                     false, false};
+    const Entry call{Call::ExecuteCommandOnIdle,
+                     "kv_toggleControlsVisibilityFaceMap(\"brow_faceMapToggle\");", false, false};
     EXPECT_EQ(std::count(sent.begin(), sent.end(), call), 1) << testing::PrintToString(sent);
 }
 

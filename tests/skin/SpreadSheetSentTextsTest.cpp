@@ -49,9 +49,10 @@ protected:
 TEST_F(SpreadSheetSentTexts, AValueSetsEachSelectedWeightCellWithDisplayAndUndoOn) {
     ASSERT_TRUE(hostsim::ui::selectCells("sheet", 2, 0, 3, 0));
     ASSERT_TRUE(hostsim::ui::selectCells("sheet", 2, 2, 2, 3, true));  // the Total column sets nothing
-    EXPECT_EQ(sentBy("0.25"), (std::vector<Entry>{shown("setAttr skin1.userWeightList[0].userWeights[0] 0.25"),
-                                                  shown("setAttr skin1.userWeightList[0].userWeights[2] 0.25"),
-                                                  shown("setAttr skin1.userWeightList[1].userWeights[0] 0.25")}));
+    EXPECT_EQ(sentBy("0.25"),
+              (std::vector<Entry>{shown("setAttr skin1.userWeightList[0].userWeights[0] 0.25"),
+                                  shown("setAttr skin1.userWeightList[0].userWeights[2] 0.25"),
+                                  shown("setAttr skin1.userWeightList[1].userWeights[0] 0.25")}));
 }
 
 TEST_F(SpreadSheetSentTexts, HoldCellsTakeSwitchesAndExactZeroOrOne) {
@@ -62,7 +63,8 @@ TEST_F(SpreadSheetSentTexts, HoldCellsTakeSwitchesAndExactZeroOrOne) {
     EXPECT_EQ(sentBy("0"), (std::vector<Entry>{shown("setAttr kv_null_influence.lockInfluenceWeights 0"),
                                                shown("setAttr upper.lockInfluenceWeights 0"),
                                                shown("setAttr skin1.userWeightList[1].userWeights[1] 0")}));
-    EXPECT_EQ(sentBy("0.5"), (std::vector<Entry>{shown("setAttr skin1.userWeightList[1].userWeights[1] 0.5")}));
+    EXPECT_EQ(sentBy("0.5"),
+              (std::vector<Entry>{shown("setAttr skin1.userWeightList[1].userWeights[1] 0.5")}));
 }
 
 }  // namespace

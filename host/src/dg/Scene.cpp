@@ -61,9 +61,9 @@ void makeDefaultNodes() {
         NodePtr shape = createNode("camera", std::string(c.name) + "Shape", xf.get());
         if (shape) shape->defaultNode = true;
         setDefaultValue(xf.get(), "translate", {c.translate[0], c.translate[1], c.translate[2]});
-        setDefaultValue(xf.get(), "rotate",
-                        {c.rotateDegrees[0] * toRadians, c.rotateDegrees[1] * toRadians,
-                         c.rotateDegrees[2] * toRadians});
+        setDefaultValue(
+            xf.get(), "rotate",
+            {c.rotateDegrees[0] * toRadians, c.rotateDegrees[1] * toRadians, c.rotateDegrees[2] * toRadians});
         if (shape && c.orthographic) setDefaultValue(shape.get(), "orthographic", {1});
         xf->changedSinceNew = false;
         if (shape) shape->changedSinceNew = false;

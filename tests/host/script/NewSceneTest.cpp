@@ -18,8 +18,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const Names kNewScene = {"time1", "persp", "perspShape", "top",      "topShape",
-                         "front", "frontShape", "side",  "sideShape"};
+const Names kNewScene = {"time1", "persp",      "perspShape", "top",      "topShape",
+                         "front", "frontShape", "side",       "sideShape"};
 
 hostsim::mel::RunResult run(const std::string& text) {
     hostsim::output::clearLog();
@@ -95,7 +95,8 @@ TEST_F(NewScene, AnUnchangedNewSceneSavesNoDefaultNode) {
 
 TEST_F(NewScene, AChangedDefaultNodeIsSavedAsSharedAndOpensOnceWithItsValues) {
     ASSERT_TRUE(run("createNode transform -n a; setAttr persp.tx 3; connectAttr time1.outTime a.tx;"
-                    "file -rename \"" + path_ + "\"; file -save;")
+                    "file -rename \"" +
+                    path_ + "\"; file -save;")
                     .ok);
     const std::string saved = read(path_);
     EXPECT_NE(saved.find("createNode transform -s -n \"persp\" -ss;\n"), std::string::npos) << saved;

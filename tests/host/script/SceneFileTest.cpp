@@ -223,8 +223,8 @@ TEST_P(MalformedSceneFile, NamesItsLineAndLeavesANewScene) {
               std::vector<std::string>{"file: '" + path_ + "' line " + std::to_string(GetParam().line) +
                                        ": " + GetParam().message});
     EXPECT_EQ(hostsim::mel::runText("ls").value.toStringArray(),
-              (std::vector<std::string>{"time1", "persp", "perspShape", "top", "topShape", "front", "frontShape",
-                                        "side", "sideShape"}));
+              (std::vector<std::string>{"time1", "persp", "perspShape", "top", "topShape", "front",
+                                        "frontShape", "side", "sideShape"}));
     EXPECT_EQ(hostsim::mel::runText("file -q -sn").value.toString(), "");
 }
 

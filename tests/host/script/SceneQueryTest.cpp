@@ -54,8 +54,9 @@ TEST_P(SceneQuery, Answers) {
 }
 
 const Query kQueries[] = {
-    {"ls", "time1;persp;perspShape;top;topShape;front;frontShape;side;sideShape;rig;j1;body;bodyShape;"
-           "bodyShapeOrig;def;n;"},
+    {"ls",
+     "time1;persp;perspShape;top;topShape;front;frontShape;side;sideShape;rig;j1;body;bodyShape;"
+     "bodyShapeOrig;def;n;"},
     {"ls -type transform", "persp;top;front;side;rig;j1;body;"},
     {"ls -type mesh -type joint", "j1;bodyShape;bodyShapeOrig;"},
     {"ls -long -type joint", "|rig|j1;"},

@@ -17,7 +17,9 @@ void unloadPlugin(CommandCall& call) {
     call.result = Value::ofStringArray(names);
 }
 
-const bool registered = (registerBuiltin({"unloadPlugin", {{"force", "f", {}, false, false}}, false, false}, &unloadPlugin), true);
+const bool registered =
+    (registerBuiltin({"unloadPlugin", {{"force", "f", {}, false, false}}, false, false}, &unloadPlugin),
+     true);
 
 }  // namespace
 }  // namespace hostsim::mel

@@ -355,13 +355,12 @@ void groupCmd(CommandCall& call) {
 }
 
 const bool registered = [] {
-    registerBuiltin(
-        {"createNode",
-         {{"name", "n", {ArgKind::String}},
-          {"parent", "p", {ArgKind::String}},
-          {"skipSelect", "ss", {}},
-          {"shared", "s", {}}}},
-        &createNodeCmd);
+    registerBuiltin({"createNode",
+                     {{"name", "n", {ArgKind::String}},
+                      {"parent", "p", {ArgKind::String}},
+                      {"skipSelect", "ss", {}},
+                      {"shared", "s", {}}}},
+                    &createNodeCmd);
     registerBuiltin({"delete", {}}, &deleteCmd);
     registerBuiltin({"rename", {}}, &renameCmd);
     registerBuiltin({"parent", {{"world", "w", {}}, {"relative", "r", {}}, {"absolute", "a", {}}}},

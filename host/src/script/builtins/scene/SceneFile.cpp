@@ -299,9 +299,10 @@ std::string sceneText(const std::vector<dg::NodeImpl*>& nodes, bool all, Leftove
     // A whole scene leaves out the default nodes that are as a new scene has them: opening starts from
     // a new scene, which makes them. Connections to them are written with the other end's.
     if (all)
-        order.erase(std::remove_if(order.begin(), order.end(),
-                                   [](const dg::NodeImpl* n) { return n->defaultNode && !n->changedSinceNew; }),
-                    order.end());
+        order.erase(
+            std::remove_if(order.begin(), order.end(),
+                           [](const dg::NodeImpl* n) { return n->defaultNode && !n->changedSinceNew; }),
+            order.end());
     std::ostringstream out;
     for (dg::NodeImpl* n : order) writeNode(out, n);
     for (dg::NodeImpl* n : order) writeValues(out, n, leftovers);

@@ -30,7 +30,8 @@ bool validPanelName(const std::string& name) {
 
 void getPanel(CommandCall& call) {
     UiService& ui = uiService();
-    if (call.flags.size() != 1) throw MelError("getPanel: give exactly one of -withFocus, -typeOf and -type.");
+    if (call.flags.size() != 1)
+        throw MelError("getPanel: give exactly one of -withFocus, -typeOf and -type.");
     if (!call.args.empty())
         throw MelError("getPanel: unexpected argument \"" + call.args[0].toString() + "\".");
     if (call.has("withFocus")) {
