@@ -15,6 +15,7 @@
 
 #include "dg/NodeTypes.h"
 #include "dg/Scene.h"
+#include "events/Callbacks.h"
 #include "script/EngineHooks.h"
 #include "script/PluginCommands.h"
 
@@ -135,7 +136,20 @@ void deleteNodesOfTypes(const PluginImpl& p) {
         dg::deleteNode(nodes.back());
 }
 
+// Callbacks whose code lies in the library would call into unmapped memory once it is closed: the
+// ones it left registered go with it.
+void removeCallbacksOf(void* handle) {
+    Dl_info self{};
+    void* entry = dlsym(handle, "initializePlugin");
+    if (!entry || !dladdr(entry, &self) || !self.dli_fbase) return;
+    events::removeCallbacksIf([&](void (*function)()) {
+        Dl_info info{};
+        return dladdr(reinterpret_cast<void*>(function), &info) && info.dli_fbase == self.dli_fbase;
+    });
+}
+
 void dropLibrary(const std::shared_ptr<PluginImpl>& plugin) {
+    removeCallbacksOf(plugin->handle);
     auto& libs = state().libraries;
     libs.erase(std::remove_if(libs.begin(), libs.end(), [&](const Library& l) { return l.plugin == plugin; }),
                libs.end());

@@ -1,6 +1,7 @@
 // The plug-in manager through the real load path: dlopen, the entry points, the registry, and the
 // plug-in commands of MEL.
 #include <gtest/gtest.h>
+#include <hostsim/Events.h>
 #include <hostsim/Faults.h>
 #include <hostsim/Output.h>
 #include <hostsim/Plugins.h>
@@ -78,6 +79,9 @@ TEST_F(PluginLoaderTest, AFailedInitializeUnloadsThePluginAndWhatItRegistered) {
     EXPECT_TRUE(hostsim::plugins::loaded().empty());
     EXPECT_FALSE(hostsim::mel::isCommandName("failInitProbe"));
     EXPECT_EQ(mel("pluginInfo -q -loaded failinit").toInt(), 0);
+    // Its callback went with the library: a selection change calls nothing of it.
+    EXPECT_EQ(hostsim::events::callbackCount("SelectionChanged"), 0u);
+    mel("select -cl");
     // Not "already loaded": the load runs initializePlugin again, which fails again.
     hostsim::output::clearLog();
     EXPECT_FALSE(hostsim::mel::runText("loadPlugin \"" + path + "\"").ok);
