@@ -60,6 +60,8 @@ TEST_F(Panels, MelMakesAModelPanelSetsItsCameraAndGivesItTheFocus) {
         {"modelPanel rigView;", "modelPanel: object's name 'rigView' is not unique."},
         {"modelPanel \"a b\";", "modelPanel: 'a b' is not a valid panel name."},
         {"modelPanel -camera \"\" p9;", "modelPanel: the camera name is empty."},
+        {"modelPanel -camera nope p9;", "modelPanel: 'nope' is not a camera."},
+        {"modelPanel -e -camera time1 rigView;", "modelPanel: 'time1' is not a camera."},
         {"setFocus nope;", "setFocus: no panel named 'nope'."},
         {"setFocus;", "setFocus: name one panel."},
     };

@@ -9,6 +9,7 @@
 
 #include <cctype>
 
+#include "dg/Scene.h"
 #include "script/CommandTable.h"
 #include "script/builtins/ui/UiService.h"
 
@@ -19,6 +20,15 @@ namespace {
 void needInterface(const char* command) {
     if (!Session::interactive())
         throw MelError(std::string(command) + ": the host runs without an interface (batch mode).");
+}
+
+// A camera given to a panel names a camera of the scene: its shape, or a transform whose first shape
+// is one. The text is kept as given.
+void needCamera(const std::string& camera) {
+    if (camera.empty()) throw MelError("modelPanel: the camera name is empty.");
+    dg::NodeImpl* shape = dg::firstShape(dg::findNode(camera));
+    if (!shape || shape->apiType() != MFn::kCamera)
+        throw MelError("modelPanel: '" + camera + "' is not a camera.");
 }
 
 bool validPanelName(const std::string& name) {
@@ -71,7 +81,7 @@ void createModelPanel(CommandCall& call, UiService& ui) {
     // A new model panel looks through the perspective camera unless told otherwise.
     std::string camera = "persp";
     if (call.has("camera")) camera = call.flag("camera").at(0).toString();
-    if (camera.empty()) throw MelError("modelPanel: the camera name is empty.");
+    needCamera(camera);
     ui.addPanel(name, "modelPanel", camera);
     call.result = Value::ofString(name);
 }
@@ -95,7 +105,7 @@ void modelPanel(CommandCall& call) {
         return;
     }
     const std::string text = call.flag("camera").at(0).toString();
-    if (text.empty()) throw MelError("modelPanel: the camera name is empty.");
+    needCamera(text);
     ui.setPanelCamera(panel, text);
 }
 
