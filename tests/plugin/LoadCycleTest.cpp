@@ -41,6 +41,17 @@ TEST_F(LoadCycle, AnUnloadIsRefusedWhileANodeOfItsTypesExistsAndAcceptedOnceItIs
     mel("createNode kvPointBlend -n again");
 }
 
+TEST_F(LoadCycle, AForcedUnloadDeletesItsNodesChildrenWithTheirParents) {
+    ASSERT_TRUE(hostsim::plugins::load(kelvanePath()));
+    mel("createNode transform -n keep; createNode kvTransform -n outer; createNode kvTransform -n inner -p "
+        "outer;"
+        "createNode transform -n plain -p inner; createNode kvPointBlend -n blend;");
+    EXPECT_EQ(mel("unloadPlugin -force kelvane").toStringArray(), std::vector<std::string>{"kelvane"});
+    EXPECT_TRUE(mel("ls outer inner plain blend").toStringArray().empty());
+    EXPECT_EQ(mel("ls keep").toStringArray(), std::vector<std::string>{"keep"});
+    EXPECT_TRUE(hostsim::plugins::loaded().empty());
+}
+
 TEST_F(LoadCycle, ATakeOverIsRefusedWhileANodeOfTheHoldersTypeExists) {
     setenv("FOREIGN_NODES", "kvSkinCluster:0x111B45", 1);
     ASSERT_TRUE(hostsim::plugins::load(fixturePath("foreign")));

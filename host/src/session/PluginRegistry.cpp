@@ -118,22 +118,23 @@ std::vector<std::string> removeLeftovers(PluginImpl& p) {
 std::string statusText(const MStatus& st) { return st.errorString().asChar(); }
 
 // Nodes of the plug-in's types in the scene, in creation order.
-std::vector<dg::NodeImpl*> nodesOfTypes(const PluginImpl& p) {
-    std::vector<dg::NodeImpl*> out;
+std::vector<dg::NodePtr> nodesOfTypes(const PluginImpl& p) {
+    std::vector<dg::NodePtr> out;
     for (const auto& n : dg::scene().nodes)
         for (const auto& t : p.nodeTypes)
             if (n->type->desc.id == t.id) {
-                out.push_back(n.get());
+                out.push_back(n);
                 break;
             }
     return out;
 }
 
 // Deletes the plug-in's nodes, newest first, so that none outlives the code of its type. A node
-// already gone with its DAG parent is not deleted twice.
+// already gone with its DAG parent is not deleted twice (the handles kept here say so).
 void deleteNodesOfTypes(const PluginImpl& p) {
-    for (std::vector<dg::NodeImpl*> nodes = nodesOfTypes(p); !nodes.empty(); nodes = nodesOfTypes(p))
-        dg::deleteNode(nodes.back());
+    const std::vector<dg::NodePtr> nodes = nodesOfTypes(p);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if ((*it)->alive) dg::deleteNode(it->get());
 }
 
 // Callbacks whose code lies in the library would call into unmapped memory once it is closed: the
@@ -303,10 +304,10 @@ UnloadOutcome unload(const std::string& nameOrPath, bool force) {
     // A plug-in whose node types are in use is not asked to unload: its deregistration would stop half
     // way. Forced, its nodes are deleted first.
     if (!force) {
-        const std::vector<dg::NodeImpl*> inUse = nodesOfTypes(p);
+        const std::vector<dg::NodePtr> inUse = nodesOfTypes(p);
         if (!inUse.empty()) {
             out.error = "Plug-in '" + p.name + "' is in use: the scene holds nodes of its types (" +
-                        dg::partialPathName(inUse.front()) + " is a " + inUse.front()->type->desc.name +
+                        dg::partialPathName(inUse.front().get()) + " is a " + inUse.front()->type->desc.name +
                         "). Delete them or unload with -force.";
             return out;
         }
