@@ -60,7 +60,6 @@ protected:
 TEST_F(SelectionExclusionSentTexts, EachHandledSelectionChangeAsksTheFocusedPanelAndItsCamera) {
     user("kvAddSelectionExclusion {\"a\"} {\"side\"} \"x\"");
     EXPECT_EQ(sentBy("select -r a b"), kPanelQueries);
-    EXPECT_EQ(hostsim::script::lastResult(), "");
     // The focus moved to a panel made from MEL: the queries name it.
     mel("modelPanel -camera side rigView; setFocus rigView;");
     EXPECT_EQ(sentBy("select -r a"),

@@ -4,6 +4,7 @@
 #include <hostsim/Session.h>
 
 #include <deque>
+#include <utility>
 
 namespace hostsim::journal {
 namespace {
@@ -20,11 +21,11 @@ const bool registered = [] {
 
 }  // namespace
 
-void record(Call call, const std::string& text, bool display, bool undo) {
+void record(Call call, std::string text, bool display, bool undo) {
     auto& j = journal();
     // A long session that sends texts by the million keeps only the newest.
     if (j.size() >= kCapacity) j.pop_front();
-    j.push_back(Entry{call, text, display, undo});
+    j.push_back(Entry{call, std::move(text), display, undo});
 }
 
 std::vector<Entry> entries() { return {journal().begin(), journal().end()}; }

@@ -7,6 +7,6 @@
 
 namespace hostsim::journal {
 
-void record(Call call, const std::string& text, bool display, bool undo);
+void record(Call call, std::string text, bool display, bool undo);
 
 }  // namespace hostsim::journal
