@@ -1,7 +1,10 @@
 // The cost of one short MEL text of the kind the plug-in sends by the thousand, against the same
 // work done by a direct call.
 #include <benchmark/benchmark.h>
+#include <hostsim/Journal.h>
 #include <hostsim/Session.h>
+#include <maya/MGlobal.h>
+#include <maya/MString.h>
 
 #include <string>
 #include <vector>
@@ -70,6 +73,25 @@ void DistinctTextsWithoutTheParseCache(benchmark::State& state) {
     hostsim::mel::setParseCacheLimit(512);
 }
 BENCHMARK(DistinctTextsWithoutTheParseCache);
+
+// The same text sent as a plug-in sends it, through MGlobal::executeCommand, which also records it in
+// the journal of sent texts: against TextThroughTheInterpreter, the cost of the API call and the record.
+void TextThroughExecuteCommand(benchmark::State& state) {
+    hostsim::Session::reset();
+    installFakeLs();
+    const MString text("string $s[] = `ls -type \"transform\"`; size($s)");
+    long total = 0;
+    for (auto _ : state) {
+        int n = 0;
+        MGlobal::executeCommand(text, n, false, false);
+        total += n;
+    }
+    hostsim::journal::clear();
+    benchmark::DoNotOptimize(total);
+    state.counters["texts_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TextThroughExecuteCommand);
 
 void SameWorkAsADirectCall(benchmark::State& state) {
     long total = 0;

@@ -34,12 +34,17 @@ TEST_F(PruneRegistrationTest, OnlyThePruningCommandOfTheThreeIsRegistered) {
 // Registered after the skin deformer, before the mirroring command.
 TEST_F(PruneRegistrationTest, ARefusedRegistrationPrintsItsLineAndKeepsTheEarlierSteps) {
     hostsim::faults::set("registerCommand:kvPruneDumbWeights");
-    std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath())); });
+    // What the failed load had registered, which the host then took away with the plug-in.
+    std::vector<std::string> registered;
+    std::string out = stdoutOf([&] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath(), &registered)); });
     EXPECT_EQ(out, "kvPruneDumbWeights registerCommand error: " + failureText() + "\n");
-    EXPECT_TRUE(holdsCommand("kvToggleBoxControlFix"));
-    EXPECT_TRUE(holdsNode("kvSkinCluster"));
-    EXPECT_FALSE(holdsCommand("kvPruneDumbWeights"));
-    EXPECT_FALSE(holdsCommand("kvMirrorWeights"));
+    auto had = [&](const char* name) {
+        return std::find(registered.begin(), registered.end(), name) != registered.end();
+    };
+    EXPECT_TRUE(had("kvToggleBoxControlFix"));
+    EXPECT_TRUE(had("kvSkinCluster"));
+    EXPECT_FALSE(had("kvPruneDumbWeights"));
+    EXPECT_FALSE(had("kvMirrorWeights"));
 }
 
 // Deregistered after the point blend, before the blend deformer and the skin deformer.

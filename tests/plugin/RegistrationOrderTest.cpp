@@ -3,6 +3,9 @@
 // refused step and every later one) registered.
 #include <hostsim/Faults.h>
 #include <hostsim/Plugins.h>
+#define MNoVersionString
+#define MNoPluginEntry
+#include <maya/MFnPlugin.h>
 #include <maya/MStatus.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "PluginTestSupport.h"
+#include "script/PluginCommands.h"
 
 namespace {
 
@@ -147,14 +151,25 @@ TEST_F(RegistrationOrder, EveryNameIsRegisteredInItsPlace) {
     EXPECT_EQ(mel("pluginInfo -q -dependNode kelvane").toStringArray(), nodes);
 }
 
-TEST_F(RegistrationOrder, ARefusedStepEndsTheLoadWithItsLineAndKeepsTheStepsBeforeIt) {
+// The plug-in rolls nothing back; the host then unloads it, taking the names it had registered, so
+// that the same host loads it again.
+TEST_F(RegistrationOrder, ARefusedStepEndsTheLoadWithItsLineKeepingTheStepsBeforeItAndTheHostCanLoadAgain) {
     std::vector<std::string> before;
     for (const Step& s : kRegistration) {
         hostsim::Session::reset();
         hostsim::faults::set(registerKey(s));
-        std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath())); });
+        std::vector<std::string> removed;
+        std::string out = stdoutOf([&] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath(), &removed)); });
         EXPECT_EQ(out, registerLine(s, kFailure)) << s.name;
-        EXPECT_EQ(heldNames(), sorted(before)) << s.name;
+        EXPECT_EQ(sorted(removed), sorted(before)) << s.name;
+        EXPECT_TRUE(hostsim::plugins::loaded().empty()) << s.name;
+        for (const std::string& n : before)
+            EXPECT_FALSE(hostsim::mel::isCommandName(n) || MFnPlugin::isNodeRegistered(n.c_str())) << n;
+
+        hostsim::faults::clear(registerKey(s));
+        out = stdoutOf([] { EXPECT_TRUE(hostsim::plugins::load(kelvanePath())); });
+        EXPECT_EQ(out, "") << s.name;
+        EXPECT_EQ(heldNames().size(), std::size(kRegistration)) << s.name;
         before.push_back(s.name);
     }
 }

@@ -62,11 +62,9 @@ TEST_F(RegistrationTest, ARefusedTakeOverShowsItsErrorPrintsTheStepLineAndFailsT
                   "Cannot reregister command 'kvVersionInfo' because unregistering it from the plugin "
                   "'foreign' failed.",
                   "Plug-in '" + kelvanePath() + "' failed to initialize: " + failureText() + "."}));
-    // The name stays with its holder; the failed plug-in stays loaded with nothing registered.
+    // The name stays with its holder; the host unloads the failed plug-in.
     EXPECT_EQ(mel("kvVersionInfo").toString(), "foreign");
-    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(),
-              (std::vector<std::string>{"foreign", "kelvane"}));
-    EXPECT_TRUE(mel("pluginInfo -q -command kelvane").toStringArray().empty());
+    EXPECT_EQ(mel("pluginInfo -q -listPlugins").toStringArray(), std::vector<std::string>{"foreign"});
 }
 
 TEST_F(RegistrationTest, ARegistrationTheHostRefusesPrintsTheStepLine) {

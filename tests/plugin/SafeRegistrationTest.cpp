@@ -1,5 +1,5 @@
-// The take-over wrappers on their own, with two test plug-ins: "foreign" holds names, "failinit" (loaded,
-// though its initializePlugin failed) gives a second function set to register with.
+// The take-over wrappers on their own, with two test plug-ins: "foreign" holds names, "lender" gives a
+// second function set to register with.
 // A test is no plug-in: it takes the function set without the library exports.
 #define MNoVersionString
 #define MNoPluginEntry
@@ -35,8 +35,8 @@ protected:
         setenv("FOREIGN_COMMANDS", "fcHeld", 1);
         setenv("FOREIGN_NODES", "kvSkinCluster:0x111B45", 1);
         ASSERT_TRUE(hostsim::plugins::load(fixturePath("foreign")));
-        ASSERT_FALSE(hostsim::plugins::load(fixturePath("failinit")));
-        object_ = MFnPlugin::findPlugin("failinit");
+        ASSERT_TRUE(hostsim::plugins::load(fixturePath("lender")));
+        object_ = MFnPlugin::findPlugin("lender");
         hostsim::output::clearLog();
     }
     MObject object_;
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(SafeRegistrationTest, OwnerQueriesNameTheHolderOrNothing) {
     EXPECT_EQ(std::string(findPluginForCommand("fcHeld").asChar()), "foreign");
-    EXPECT_EQ(std::string(findPluginForCommand("failInitProbe").asChar()), "failinit");
+    EXPECT_EQ(std::string(findPluginForCommand("lenderProbe").asChar()), "lender");
     EXPECT_EQ(std::string(findPluginForCommand("pluginInfo").asChar()), "");  // a built-in has no plug-in
     EXPECT_EQ(std::string(findPluginForNode("kvSkinCluster").asChar()), "foreign");
     EXPECT_EQ(std::string(findPluginForNode("fcHeld").asChar()), "");
@@ -59,8 +59,8 @@ TEST_F(SafeRegistrationTest, TakeOverDeregistersFromTheHolderThenRegistersHere) 
     EXPECT_EQ(registerNodeSafe(plugin, false, "kvSkinCluster", kSkinId, &noCreator, &noAttributes,
                                MPxNode::kDeformerNode, nullptr),
               MStatus::kSuccess);
-    EXPECT_EQ(std::string(findPluginForCommand("fcHeld").asChar()), "failinit");
-    EXPECT_EQ(std::string(findPluginForNode("kvSkinCluster").asChar()), "failinit");
+    EXPECT_EQ(std::string(findPluginForCommand("fcHeld").asChar()), "lender");
+    EXPECT_EQ(std::string(findPluginForNode("kvSkinCluster").asChar()), "lender");
     EXPECT_TRUE(mel("pluginInfo -q -command foreign").toStringArray().empty());
     EXPECT_TRUE(mel("pluginInfo -q -dependNode foreign").toStringArray().empty());
     EXPECT_TRUE(takeOverErrors().empty());
@@ -110,8 +110,8 @@ TEST_F(SafeRegistrationTest, OnlyOwnLeavesOtherPluginsNamesAlone) {
     // Without onlyOwn the set's own deregistration answers, and refuses another plug-in's names.
     EXPECT_EQ(deregisterCommandSafe(plugin, false, "fcHeld"), MStatus::kFailure);
     EXPECT_EQ(deregisterNodeSafe(plugin, false, "kvSkinCluster", kSkinId), MStatus::kFailure);
-    EXPECT_EQ(deregisterCommandSafe(plugin, true, "failInitProbe"), MStatus::kSuccess);
-    EXPECT_FALSE(isCommandRegistered("failInitProbe"));
+    EXPECT_EQ(deregisterCommandSafe(plugin, true, "lenderProbe"), MStatus::kSuccess);
+    EXPECT_FALSE(isCommandRegistered("lenderProbe"));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(ControlMatricesTest, TheParentInverseWorldMatrixSetsTheOffset) {
 }
 
 TEST_F(ControlMatricesTest, NullAndNonDagNodesGiveTheIdentity) {
-    MObject owner = MFnPlugin::findPlugin("failinit");
+    MObject owner = MFnPlugin::findPlugin("lender");
     MFnPlugin plugin(owner);
     ASSERT_TRUE(plugin.registerNode("rigPlainNode", MTypeId(0x7E0101, 1), &PlainNode::creator,
                                     &PlainNode::initialize, MPxNode::kDependNode));

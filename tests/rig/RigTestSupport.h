@@ -62,9 +62,9 @@ protected:
     void SetUp() override {
         hostsim::Session::reset();
         hostsim::Session::setState(hostsim::HostState::Interactive);
-        // Its initializePlugin fails on purpose, but it stays loaded and lends its function set.
-        ASSERT_FALSE(hostsim::plugins::load(fixturePath("failinit")));
-        MObject owner = MFnPlugin::findPlugin("failinit");
+        // A test plug-in lends its function set.
+        ASSERT_TRUE(hostsim::plugins::load(fixturePath("lender")));
+        MObject owner = MFnPlugin::findPlugin("lender");
         MFnPlugin plugin(owner);
         ASSERT_TRUE(plugin.registerTransform("kvTransform", kvTransform::id, &kvTransform::creator,
                                              &kvTransform::initialize, &MPxTransformationMatrix::creator,

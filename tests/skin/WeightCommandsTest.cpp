@@ -31,18 +31,20 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 const char* const kCommands[] = {"kvMirrorWeights", "kvCopyWeights"};
 
 TEST_F(WeightCommands, ARefusedRegistrationNamesItsStepAndTheStepsBeforeStayRegistered) {
+    // What the failed load had registered, which the host then took away with the plug-in.
+    std::vector<std::string> registered;
     for (const char* name : kCommands) {
         hostsim::Session::reset();
         const std::string key = std::string("registerCommand:") + name;
         hostsim::faults::set(key);
-        std::string out = stdoutOf([] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath())); });
+        std::string out = stdoutOf([&] { EXPECT_FALSE(hostsim::plugins::load(kelvanePath(), &registered)); });
         hostsim::faults::clear(key);
         EXPECT_EQ(out, std::string(name) + " registerCommand error: " + failureText() + "\n");
-        EXPECT_TRUE(contains(mel("pluginInfo -q -dependNode kelvane").toStringArray(), "kvSkinCluster"));
+        EXPECT_TRUE(contains(registered, "kvSkinCluster"));
     }
-    // The mirror command comes first: a refused copy command leaves it registered.
-    EXPECT_TRUE(contains(mel("pluginInfo -q -command kelvane").toStringArray(), "kvMirrorWeights"));
-    EXPECT_FALSE(contains(mel("pluginInfo -q -command kelvane").toStringArray(), "kvCopyWeights"));
+    // The mirror command comes first: a refused copy command had it registered.
+    EXPECT_TRUE(contains(registered, "kvMirrorWeights"));
+    EXPECT_FALSE(contains(registered, "kvCopyWeights"));
 }
 
 TEST_F(WeightCommands, ARefusedDeregistrationNamesItsStepBeforeTheDeformersAreDeregistered) {

@@ -6,11 +6,15 @@
 
 namespace hostsim::plugins {
 
-// A failure is shown as a host error naming the file, and returns false. A failed initializePlugin
-// leaves the plug-in loaded with what it registered (unload it to clean up).
-bool load(const std::string& pathOrName);
-// A failure is shown as a host error naming the plug-in, and returns false.
-bool unload(const std::string& nameOrPath);
+// A failure is shown as a host error naming the file, and returns false. After a failed
+// initializePlugin the host unloads the plug-in (it is not listed, and a later load runs
+// initializePlugin again); `removedAfterFailure` then receives the names it had registered, which the
+// host removed, in registration order per kind (commands, control commands, node types).
+bool load(const std::string& pathOrName, std::vector<std::string>* removedAfterFailure = nullptr);
+// A failure is shown as a host error naming the plug-in, and returns false. While nodes of the
+// plug-in's types exist the unload is refused before uninitializePlugin runs, unless `force`, which
+// deletes them first.
+bool unload(const std::string& nameOrPath, bool force = false);
 bool isLoaded(const std::string& nameOrPath);
 std::vector<std::string> loaded();  // names, in load order
 

@@ -25,7 +25,8 @@ MStatus connect(const MPlug& src, const MPlug& dst, bool force = false, std::str
 MStatus disconnect(const MPlug& src, const MPlug& dst, std::string* error = nullptr);
 // Every node, in creation order.
 std::vector<MObject> nodes();
-// Deletes every node (destructors run); the stock and plug-in types stay registered.
+// Deletes every node (destructors run), the default nodes too, until the next new scene
+// (Session::reset(), `file -new`) makes them again; the stock and plug-in types stay registered.
 void clear();
 // Node name (or full path for DAG nodes).
 std::string nameOf(const MObject& node);

@@ -33,6 +33,8 @@ public:
         kSessionLayer = 60
     };
     static void addResetHook(int layer, std::function<void()> hook);
+    // Called with the new state after each setState (the interface makes or drops its panels).
+    static void addStateHook(std::function<void(HostState)> hook);
 };
 
 }  // namespace hostsim

@@ -2,7 +2,9 @@
 // controls of plug-in control commands (found by name, cells selected as a user drags over them,
 // windows closed), the Move tool's mode and the progress window. Session::reset() clears all of it:
 // controls are destroyed (their destructors run), panels and focus removed, the Move tool back in
-// its first mode, no progress window.
+// its first mode, no progress window. Becoming interactive (Session::setState) makes the host's
+// default panels modelPanel1..4 (top, side, front, persp; modelPanel4 focused); leaving the
+// interactive state removes every panel.
 #pragma once
 
 #include <string>

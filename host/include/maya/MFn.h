@@ -52,6 +52,7 @@ public:
         kCurveCVComponent,
         kSurfaceCVComponent,
         kPlugin,
+        kTime,
         kLast
     };
 };

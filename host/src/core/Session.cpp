@@ -11,6 +11,7 @@ struct SessionState {
     HostState state = HostState::Batch;
     int apiVersion = 201507;
     std::vector<std::pair<int, std::function<void()>>> resetHooks;
+    std::vector<std::function<void(HostState)>> stateHooks;
 };
 
 SessionState& session() {
@@ -29,13 +30,20 @@ void Session::reset() {
     session().apiVersion = 201507;
 }
 
-void Session::setState(HostState state) { session().state = state; }
+void Session::setState(HostState state) {
+    session().state = state;
+    for (auto& h : session().stateHooks) h(state);
+}
 HostState Session::state() { return session().state; }
 void Session::setApiVersion(int version) { session().apiVersion = version; }
 int Session::apiVersion() { return session().apiVersion; }
 
 void Session::addResetHook(int layer, std::function<void()> hook) {
     session().resetHooks.emplace_back(layer, std::move(hook));
+}
+
+void Session::addStateHook(std::function<void(HostState)> hook) {
+    session().stateHooks.push_back(std::move(hook));
 }
 
 }  // namespace hostsim

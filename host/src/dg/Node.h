@@ -76,6 +76,11 @@ public:
     std::string name;
     uint64_t serial = 0;
     bool alive = true;
+    bool defaultNode = false;  // one of the nodes every new scene starts with (time1, the startup cameras)
+    // A default node's attributes or connections changed since its scene was new: a saved file then
+    // holds it (as a shared node); an unchanged one is left out, since every opened file starts from a
+    // new scene that has it.
+    bool changedSinceNew = false;
     NodeImpl* parent = nullptr;
     std::vector<NodeImpl*> children;
     Slot root;

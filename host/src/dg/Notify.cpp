@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "dg/Node.h"
+
 namespace hostsim::dg {
 namespace {
 struct Hooks {
@@ -21,6 +23,7 @@ AttributeChangedHook setAttributeChangedHook(AttributeChangedHook hook) {
     return std::exchange(hooks().attributeChanged, std::move(hook));
 }
 void notifyAttributeChanged(const MObject& node, int message, const MPlug& plug, const MPlug& other) {
+    if (NodeImpl* n = nodeOf(node)) n->changedSinceNew = true;
     if (hooks().attributeChanged) hooks().attributeChanged(node, message, plug, other);
 }
 NodeHook setNodeAboutToDeleteHook(NodeHook hook) {

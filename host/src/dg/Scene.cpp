@@ -15,12 +15,60 @@
 
 namespace hostsim::dg {
 
+namespace {
+void makeDefaultNodes();
+}
+
 SceneState& scene() {
     static auto* s = new SceneState();
+    // A host starts with its default nodes; they are made at the scene's first use, once the node types
+    // they need can be registered.
+    static bool started = false;
+    if (!started) {
+        started = true;
+        makeDefaultNodes();
+    }
     return *s;
 }
 
 namespace {
+
+struct StartupCamera {
+    const char* name;
+    double translate[3];
+    double rotateDegrees[3];
+    bool orthographic;
+};
+// The host's startup cameras, in the order it makes them.
+const StartupCamera kStartupCameras[] = {
+    {"persp", {28, 21, 28}, {-27.938352729602379, 44.999999999999972, 0}, false},
+    {"top", {0, 1000.1, 0}, {-90, 0, 0}, true},
+    {"front", {0, 0, 1000.1}, {0, 0, 0}, true},
+    {"side", {1000.1, 0, 0}, {0, 90, 0}, true},
+};
+
+void setDefaultValue(NodeImpl* node, const char* attr, const std::vector<double>& values) {
+    setNumbers(makePlug(node, pathOfAttr(node->findAttrPtr(attr))), values);
+}
+
+void makeDefaultNodes() {
+    if (NodePtr time = createNode("time", "time1", nullptr)) time->defaultNode = true;
+    const double toRadians = 3.14159265358979323846 / 180.0;
+    for (const StartupCamera& c : kStartupCameras) {
+        NodePtr xf = createNode("transform", c.name, nullptr);
+        if (!xf) continue;
+        xf->defaultNode = true;
+        NodePtr shape = createNode("camera", std::string(c.name) + "Shape", xf.get());
+        if (shape) shape->defaultNode = true;
+        setDefaultValue(xf.get(), "translate", {c.translate[0], c.translate[1], c.translate[2]});
+        setDefaultValue(
+            xf.get(), "rotate",
+            {c.rotateDegrees[0] * toRadians, c.rotateDegrees[1] * toRadians, c.rotateDegrees[2] * toRadians});
+        if (shape && c.orthographic) setDefaultValue(shape.get(), "orthographic", {1});
+        xf->changedSinceNew = false;
+        if (shape) shape->changedSinceNew = false;
+    }
+}
 
 std::vector<std::function<void(NodeImpl*)>>& removedListeners() {
     static auto* l = new std::vector<std::function<void(NodeImpl*)>>();
@@ -90,7 +138,7 @@ void detach(NodeImpl* n) {
 }
 
 bool resetHookInstalled = [] {
-    Session::addResetHook(Session::kGraphLayer, [] { clearScene(); });
+    Session::addResetHook(Session::kGraphLayer, [] { newScene(); });
     return true;
 }();
 
@@ -218,6 +266,11 @@ void clearScene() {
         deleteNode(victim);
     }
     scene().byName.clear();
+}
+
+void newScene() {
+    clearScene();
+    makeDefaultNodes();
 }
 
 MStatus renameNode(NodeImpl* node, const std::string& requested, std::string* error) {

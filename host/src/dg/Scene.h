@@ -29,6 +29,10 @@ NodePtr createNode(const std::string& typeName, const std::string& name, NodeImp
 MStatus deleteNode(NodeImpl* node);
 // Deletes every node, children before parents, newest first.
 void clearScene();
+// A new scene: every node deleted, then the host's default nodes made again: time1 and the startup
+// cameras persp, top, front and side with their shapes perspShape, topShape, frontShape, sideShape.
+// The first use of the scene in a process makes them too.
+void newScene();
 MStatus renameNode(NodeImpl* node, const std::string& newName, std::string* error = nullptr);
 // A null parent means the world. Fails for cycles, shapes as parents and shapes at the world.
 MStatus reparentNode(NodeImpl* node, NodeImpl* newParent, std::string* error = nullptr);

@@ -75,8 +75,11 @@ public:
     }
 };
 
+class StockNode : public MPxNode {};
+
 void* transformCreator() { return new StockTransform(); }
 void* shapeCreator() { return new StockShape(); }
+void* nodeCreator() { return new StockNode(); }
 
 MStatus initShape(const std::string& type, const char* inL, const char* inS, const char* outL,
                   const char* outS, const char* worldL, const char* worldS, MFnData::Type dataType) {
@@ -111,6 +114,13 @@ MStatus initCamera() {
     auto ortho = makeNumericAttr("orthographic", "o", MFnNumericData::kBoolean, 0);
     MPxNode::addAttribute(objectOf(fl));
     MPxNode::addAttribute(objectOf(ortho));
+    return MS::kSuccess;
+}
+
+// The scene's time: time1 of every new scene. Nothing is animated, so nothing reads it.
+MStatus initTime() {
+    auto outTime = makeNumericAttr("outTime", "o", MFnNumericData::kDouble, 1.0);
+    MPxNode::addAttribute(objectOf(outTime));
     return MS::kSuccess;
 }
 
@@ -157,6 +167,7 @@ void ensureStockTypes() {
     registerStock("nurbsCurve", 4, NodeKind::Shape, MFn::kNurbsCurve, shapeCreator, initCurve);
     registerStock("nurbsSurface", 5, NodeKind::Shape, MFn::kNurbsSurface, shapeCreator, initSurface);
     registerStock("camera", 6, NodeKind::Shape, MFn::kCamera, shapeCreator, initCamera);
+    registerStock("time", 7, NodeKind::Depend, MFn::kTime, nodeCreator, initTime);
     for (const auto& r : extraStockTypes()) r();
 }
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace hostsim::events {
 namespace {
@@ -101,6 +102,15 @@ void removeNodeCallbacks(const void* node) {
             ++c;
         }
     }
+}
+
+size_t removeCallbacksIf(const std::function<bool(void (*)())>& match) {
+    std::vector<MCallbackId> ids;
+    for (const auto& [key, entries] : registry().channels)
+        for (const auto& [id, entry] : entries)
+            if (match(entry.function)) ids.push_back(id);
+    for (MCallbackId id : ids) removeCallback(id);
+    return ids.size();
 }
 
 size_t countOf(const std::string& kind) {

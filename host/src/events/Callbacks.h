@@ -14,6 +14,7 @@
 #include <maya/MStatus.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -62,6 +63,9 @@ void dispatch(const ChannelKey& key, Call&& call, MCallbackId watermark = 0);
 
 // Removes the callbacks bound to a node (the registry's use; called when the node is deleted).
 void removeNodeCallbacks(const void* node);
+// Removes every callback whose function `match` accepts (those of a plug-in library about to close);
+// returns how many went.
+size_t removeCallbacksIf(const std::function<bool(void (*)())>& match);
 
 // Registered callbacks of one kind: an event name ("idle", "SelectionChanged", "Undo", "Redo"),
 // "attributeChanged", "nodeAboutToDelete", "nodePreRemoval", "command", "commandOutput",

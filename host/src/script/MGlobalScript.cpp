@@ -9,6 +9,7 @@
 #include "events/Idle.h"
 #include "script/CommandTable.h"
 #include "script/Engine.h"
+#include "script/Journal.h"
 #include "script/ScriptState.h"
 #include "script/Sourcing.h"
 
@@ -29,6 +30,7 @@ const bool idleRunner = [] {
 }();
 
 RunResult run(const MString& command, bool display, bool undo) {
+    hostsim::journal::record(hostsim::journal::Call::ExecuteCommand, command.asChar(), display, undo);
     RunOptions o;
     o.display = display;
     o.undo = undo;
@@ -91,10 +93,13 @@ MStatus MGlobal::executeCommand(const MString& command, MDoubleArray& result, bo
 }
 
 void MGlobal::executeCommandOnIdle(const MString& command, bool displayEnabled) {
+    hostsim::journal::record(hostsim::journal::Call::ExecuteCommandOnIdle, command.asChar(), displayEnabled,
+                             false);
     hostsim::events::queueIdleText(command.asChar(), displayEnabled);
 }
 
 MStatus MGlobal::sourceFile(const MString& fileName) {
+    hostsim::journal::record(hostsim::journal::Call::SourceFile, fileName.asChar(), false, false);
     try {
         return hostsim::mel::sourceScript(fileName.asChar(), false).ok ? MS::kSuccess : MS::kFailure;
     } catch (const hostsim::mel::MelError& e) {

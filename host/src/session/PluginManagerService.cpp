@@ -15,8 +15,8 @@ public:
         error = out.error;
         return out.ok;
     }
-    bool unload(const std::string& nameOrPath, std::string& name, std::string& error) override {
-        UnloadOutcome out = session::unload(nameOrPath);
+    bool unload(const std::string& nameOrPath, bool force, std::string& name, std::string& error) override {
+        UnloadOutcome out = session::unload(nameOrPath, force);
         name = out.name;
         error = out.error;
         return out.ok;

@@ -14,6 +14,8 @@
 #include <system_error>
 
 #include "dg/NodeTypes.h"
+#include "dg/Scene.h"
+#include "events/Callbacks.h"
 #include "script/EngineHooks.h"
 #include "script/PluginCommands.h"
 
@@ -114,6 +116,49 @@ std::vector<std::string> removeLeftovers(PluginImpl& p) {
 }
 
 std::string statusText(const MStatus& st) { return st.errorString().asChar(); }
+
+// Nodes of the plug-in's types in the scene, in creation order.
+std::vector<dg::NodePtr> nodesOfTypes(const PluginImpl& p) {
+    std::vector<dg::NodePtr> out;
+    for (const auto& n : dg::scene().nodes)
+        for (const auto& t : p.nodeTypes)
+            if (n->type->desc.id == t.id) {
+                out.push_back(n);
+                break;
+            }
+    return out;
+}
+
+// Deletes the plug-in's nodes, newest first, so that none outlives the code of its type. A node
+// already gone with its DAG parent is not deleted twice (the handles kept here say so).
+void deleteNodesOfTypes(const PluginImpl& p) {
+    const std::vector<dg::NodePtr> nodes = nodesOfTypes(p);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if ((*it)->alive) dg::deleteNode(it->get());
+}
+
+// Callbacks whose code lies in the library would call into unmapped memory once it is closed: the
+// ones it left registered go with it.
+void removeCallbacksOf(void* handle) {
+    Dl_info self{};
+    void* entry = dlsym(handle, "initializePlugin");
+    if (!entry || !dladdr(entry, &self) || !self.dli_fbase) return;
+    events::removeCallbacksIf([&](void (*function)()) {
+        Dl_info info{};
+        return dladdr(reinterpret_cast<void*>(function), &info) && info.dli_fbase == self.dli_fbase;
+    });
+}
+
+void dropLibrary(const std::shared_ptr<PluginImpl>& plugin) {
+    removeCallbacksOf(plugin->handle);
+    auto& libs = state().libraries;
+    libs.erase(std::remove_if(libs.begin(), libs.end(), [&](const Library& l) { return l.plugin == plugin; }),
+               libs.end());
+    plugin->loaded = false;
+    void* handle = plugin->handle;
+    plugin->handle = nullptr;
+    dlclose(handle);
+}
 
 // A fresh host has no plug-in loaded: each is unloaded in reverse load order through its
 // uninitializePlugin (refused deregistrations are forced), and the libraries are closed once every
@@ -221,13 +266,22 @@ LoadOutcome load(const std::string& pathOrName) {
     p.initializing = false;
     if (!st) {
         out.error = "Plug-in '" + pathOrName + "' failed to initialize: " + statusText(st) + ".";
+        // The host unloads a plug-in that did not initialise: what it registered goes (its
+        // uninitializePlugin is not called: it would deregister steps that never ran), so that a later
+        // load starts again from initializePlugin.
+        for (const auto& n : p.commands) out.removed.push_back(n);
+        for (const auto& n : p.controlCommands) out.removed.push_back(n);
+        for (const auto& t : p.nodeTypes) out.removed.push_back(t.name);
+        deleteNodesOfTypes(p);
+        removeLeftovers(p);
+        dropLibrary(lib.plugin);
         return out;
     }
     out.ok = true;
     return out;
 }
 
-UnloadOutcome unload(const std::string& nameOrPath) {
+UnloadOutcome unload(const std::string& nameOrPath, bool force) {
     UnloadOutcome out;
     Library* found = findLibrary(nameOrPath);
     if (!found) {
@@ -247,6 +301,19 @@ UnloadOutcome unload(const std::string& nameOrPath) {
                     (p.initializing ? "initializePlugin" : "uninitializePlugin") + " runs.";
         return out;
     }
+    // A plug-in whose node types are in use is not asked to unload: its deregistration would stop half
+    // way. Forced, its nodes are deleted first.
+    if (!force) {
+        const std::vector<dg::NodePtr> inUse = nodesOfTypes(p);
+        if (!inUse.empty()) {
+            out.error = "Plug-in '" + p.name + "' is in use: the scene holds nodes of its types (" +
+                        dg::partialPathName(inUse.front().get()) + " is a " + inUse.front()->type->desc.name +
+                        "). Delete them or unload with -force.";
+            return out;
+        }
+    } else {
+        deleteNodesOfTypes(p);
+    }
     p.uninitializing = true;
     const MStatus st = call(lib.uninitialize, lib.plugin);
     p.uninitializing = false;
@@ -260,14 +327,7 @@ UnloadOutcome unload(const std::string& nameOrPath) {
             "Plug-in '" + p.name + "' stays loaded: the host could not remove its '" + kept.front() + "'.";
         return out;
     }
-    auto& libs = state().libraries;
-    libs.erase(
-        std::remove_if(libs.begin(), libs.end(), [&](const Library& l) { return l.plugin == lib.plugin; }),
-        libs.end());
-    p.loaded = false;
-    void* handle = p.handle;
-    p.handle = nullptr;
-    dlclose(handle);
+    dropLibrary(lib.plugin);
     out.ok = true;
     return out;
 }

@@ -5,14 +5,15 @@
 
 namespace hostsim::plugins {
 
-bool load(const std::string& pathOrName) {
+bool load(const std::string& pathOrName, std::vector<std::string>* removedAfterFailure) {
     session::LoadOutcome out = session::load(pathOrName);
     if (!out.ok) output::display(output::Kind::Error, out.error);
+    if (removedAfterFailure) *removedAfterFailure = out.removed;
     return out.ok;
 }
 
-bool unload(const std::string& nameOrPath) {
-    session::UnloadOutcome out = session::unload(nameOrPath);
+bool unload(const std::string& nameOrPath, bool force) {
+    session::UnloadOutcome out = session::unload(nameOrPath, force);
     if (!out.ok) output::display(output::Kind::Error, out.error);
     return out.ok;
 }

@@ -131,11 +131,13 @@ TEST_F(DagTest, RenameReparentAndDelete) {
     ASSERT_TRUE(hostsim::scene::deleteNode(a));  // the child goes with it
     EXPECT_FALSE(path.isValid());
     EXPECT_TRUE(hostsim::scene::findNode("b").isNull());
-    EXPECT_EQ(hostsim::scene::nodes().size(), 1u);
+    // A new scene holds time1 and the four startup cameras with their shapes.
+    const size_t newScene = 9;
+    EXPECT_EQ(hostsim::scene::nodes().size(), newScene + 1);
     EXPECT_FALSE(hostsim::scene::deleteNode(a));
     hostsim::Session::reset();
     EXPECT_EQ(CountingNode::destroyed, before + 1);
-    EXPECT_TRUE(hostsim::scene::nodes().empty());
+    EXPECT_EQ(hostsim::scene::nodes().size(), newScene);
 }
 
 TEST_F(DagTest, DynamicAttributesAreFoundByName) {

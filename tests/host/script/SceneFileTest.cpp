@@ -215,14 +215,16 @@ struct Malformed {
 
 class MalformedSceneFile : public SceneFileTest, public testing::WithParamInterface<Malformed> {};
 
-TEST_P(MalformedSceneFile, NamesItsLineAndLeavesAnEmptyScene) {
+TEST_P(MalformedSceneFile, NamesItsLineAndLeavesANewScene) {
     write(path_, std::string("createNode transform -n \"x\" -ss;\n") + GetParam().body);
     ASSERT_TRUE(mel("createNode transform -n \"keep\"; file -rename \"old.ma\";"));
     EXPECT_FALSE(mel("file -open \"" + path_ + "\";"));
     EXPECT_EQ(errors(),
               std::vector<std::string>{"file: '" + path_ + "' line " + std::to_string(GetParam().line) +
                                        ": " + GetParam().message});
-    EXPECT_TRUE(hostsim::scene::nodes().empty());
+    EXPECT_EQ(hostsim::mel::runText("ls").value.toStringArray(),
+              (std::vector<std::string>{"time1", "persp", "perspShape", "top", "topShape", "front",
+                                        "frontShape", "side", "sideShape"}));
     EXPECT_EQ(hostsim::mel::runText("file -q -sn").value.toString(), "");
 }
 

@@ -54,8 +54,10 @@ TEST_P(SceneQuery, Answers) {
 }
 
 const Query kQueries[] = {
-    {"ls", "rig;j1;body;bodyShape;bodyShapeOrig;def;n;"},
-    {"ls -type transform", "rig;j1;body;"},
+    {"ls",
+     "time1;persp;perspShape;top;topShape;front;frontShape;side;sideShape;rig;j1;body;bodyShape;"
+     "bodyShapeOrig;def;n;"},
+    {"ls -type transform", "persp;top;front;side;rig;j1;body;"},
     {"ls -type mesh -type joint", "j1;bodyShape;bodyShapeOrig;"},
     {"ls -long -type joint", "|rig|j1;"},
     {"ls \"body*\"", "body;bodyShape;bodyShapeOrig;"},

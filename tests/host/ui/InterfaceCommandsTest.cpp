@@ -64,12 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, InterfaceRefusals,
     testing::Values(
         Refused{"getPanel -typeOf nope;", "getPanel: no panel named 'nope'."},
-        Refused{"getPanel;", "getPanel: give exactly one of -withFocus and -typeOf."},
+        Refused{"getPanel;", "getPanel: give exactly one of -withFocus, -typeOf and -type."},
         Refused{"modelPanel -q -camera outlinerPanel1;",
                 "modelPanel: 'outlinerPanel1' is not a model panel."},
         Refused{"modelPanel -q -camera nope;", "modelPanel: no panel named 'nope'."},
         Refused{"modelPanel -e -camera \"\" modelPanel4;", "modelPanel: the camera name is empty."},
-        Refused{"modelPanel p2;", "modelPanel: only -query and -edit of an existing panel are supported."},
+        Refused{"modelPanel p2;", "modelPanel: the host runs without an interface (batch mode)."},
+        Refused{"setFocus modelPanel4;", "setFocus: the host runs without an interface (batch mode)."},
         Refused{"manipMoveContext -q -mode Rotate;", "manipMoveContext: no tool context named 'Rotate'."},
         Refused{"manipMoveContext -e -mode -1 Move;", "manipMoveContext: invalid mode -1."},
         Refused{"manipMoveContext -e -mode x Move;",
@@ -80,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "manipMoveContext: making tool contexts is not supported; use -query or -edit on "
                 "Move."}));
 
-TEST_F(Interface, WithoutFocusTheFocusQueryFails) {
+TEST_F(Interface, WithoutFocusTheFocusQueryFailsInAnInteractiveSession) {
+    hostsim::Session::setState(hostsim::HostState::Interactive);
+    hostsim::ui::clearFocus();
     auto r = runShown("getPanel -withFocus;");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(lastError(), "getPanel: no panel has the focus.");

@@ -1,5 +1,8 @@
 #include "script/builtins/geometry/GeometryArgs.h"
 
+#include <maya/MGlobal.h>
+#include <maya/MSelectionList.h>
+
 #include <algorithm>
 
 #include "dg/Component.h"
@@ -141,6 +144,17 @@ void recordUndoable(const CommandCall& call, void (*handler)(CommandCall&), std:
             // The scene changed since in a way the command refuses now: nothing is made again.
         }
     });
+}
+
+std::function<void()> selectMade(dg::NodeImpl* made, std::function<void()> undo) {
+    MSelectionList before = dg::activeSelection();
+    MSelectionList list;
+    list.add(made->object());
+    MGlobal::setActiveSelectionList(list, MGlobal::kReplaceList);
+    return [undo = std::move(undo), before] {
+        undo();
+        MGlobal::setActiveSelectionList(before, MGlobal::kReplaceList);
+    };
 }
 
 std::function<void()> deleteNodesLater(const std::vector<dg::NodeImpl*>& made) {

@@ -48,6 +48,9 @@ dg::NodeImpl* makeShape(const std::string& cmd, const std::string& type, const s
 void recordUndoable(const CommandCall& call, void (*handler)(CommandCall&), std::function<void()> undo);
 // An undo that deletes the nodes a command made (by full path or name, those still there).
 std::function<void()> deleteNodesLater(const std::vector<dg::NodeImpl*>& made);
+// Makes the new transform the whole selection, as the host's creating commands do, and returns
+// `undo` extended to put the earlier selection back after it ran.
+std::function<void()> selectMade(dg::NodeImpl* made, std::function<void()> undo);
 
 // Three numbers of a flag as a vector.
 geo::Vec3 vec3Flag(const CommandCall& call, const std::string& flag, const geo::Vec3& fallback);

@@ -78,7 +78,7 @@ void curve(CommandCall& call) {
     dg::NodeImpl* xf =
         makeShape("curve", "nurbsCurve", stringFlag(call, "name"), "curve", curveObject("curve", d));
     call.result = Value::ofString(dg::partialPathName(xf));
-    recordUndoable(call, curve, deleteNodesLater({xf}));
+    recordUndoable(call, curve, selectMade(xf, deleteNodesLater({xf})));
 }
 
 void circle(CommandCall& call) {
@@ -88,7 +88,7 @@ void circle(CommandCall& call) {
     dg::NodeImpl* xf =
         makeShape("circle", "nurbsCurve", stringFlag(call, "name"), "nurbsCircle", curveObject("circle", d));
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
-    recordUndoable(call, circle, deleteNodesLater({xf}));
+    recordUndoable(call, circle, selectMade(xf, deleteNodesLater({xf})));
 }
 
 void nurbsPlane(CommandCall& call) {
@@ -104,7 +104,7 @@ void nurbsPlane(CommandCall& call) {
     dg::NodeImpl* xf = makeShape("nurbsPlane", "nurbsSurface", stringFlag(call, "name"), "nurbsPlane",
                                  surfaceObject("nurbsPlane", d));
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
-    recordUndoable(call, nurbsPlane, deleteNodesLater({xf}));
+    recordUndoable(call, nurbsPlane, selectMade(xf, deleteNodesLater({xf})));
 }
 
 void nurbsSphere(CommandCall& call) {
@@ -115,7 +115,7 @@ void nurbsSphere(CommandCall& call) {
     dg::NodeImpl* xf = makeShape("nurbsSphere", "nurbsSurface", stringFlag(call, "name"), "nurbsSphere",
                                  surfaceObject("nurbsSphere", d));
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
-    recordUndoable(call, nurbsSphere, deleteNodesLater({xf}));
+    recordUndoable(call, nurbsSphere, selectMade(xf, deleteNodesLater({xf})));
 }
 
 const FlagDef kName{"name", "n", {ArgKind::String}};

@@ -51,7 +51,7 @@ void makePrimitive(CommandCall& call, const std::string& type, const std::string
     dg::connect(dg::makePlug(hist.get(), dg::pathOfAttr(hist->findAttrPtr("output"))),
                 dg::makePlug(shape, dg::pathOfAttr(sa->in)), false);
     call.result = Value::ofStringArray({dg::partialPathName(xf), hist->name});
-    recordUndoable(call, handler, deleteNodesLater({xf, hist.get()}));
+    recordUndoable(call, handler, selectMade(xf, deleteNodesLater({xf, hist.get()})));
 }
 
 void polyCube(CommandCall& call) {
@@ -97,7 +97,7 @@ void polyCreateFacet(CommandCall& call) {
     }
     dg::NodeImpl* xf = makeShape(call.name, "mesh", stringFlag(call, "name"), "polySurface", g);
     call.result = Value::ofStringArray({dg::partialPathName(xf)});
-    recordUndoable(call, polyCreateFacet, deleteNodesLater({xf}));
+    recordUndoable(call, polyCreateFacet, selectMade(xf, deleteNodesLater({xf})));
 }
 
 const FlagDef kName{"name", "n", {ArgKind::String}};

@@ -26,7 +26,8 @@ public:
     // load that did nothing.
     virtual bool load(const std::string& pathOrName, std::string& name, bool& alreadyLoaded,
                       std::string& error) = 0;
-    virtual bool unload(const std::string& nameOrPath, std::string& name, std::string& error) = 0;
+    // `force` deletes the nodes of the plug-in's types first; without it their presence refuses the unload.
+    virtual bool unload(const std::string& nameOrPath, bool force, std::string& name, std::string& error) = 0;
     virtual std::vector<std::string> list() const = 0;  // names, in load order
     // False when no loaded plug-in has that name or file.
     virtual bool find(const std::string& nameOrPath, PluginSummary& out) const = 0;

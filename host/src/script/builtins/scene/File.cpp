@@ -33,7 +33,7 @@ constexpr const char* kHeader = "// scene file: createNode, addAttr, setAttr and
 
 void newScene() {
     sendSceneEvent(SceneEvent::BeforeNew);
-    dg::clearScene();
+    dg::newScene();
     flushUndo();
     currentSceneName().clear();
     sendSceneEvent(SceneEvent::AfterNew);
@@ -91,14 +91,15 @@ void open(CommandCall& call, const std::string& path) {
     buf << in.rdbuf();
     if (in.bad()) fail(call, "cannot read '" + path + "'.");
     sendSceneEvent(SceneEvent::BeforeOpen);
-    dg::clearScene();
+    // The file's lines for the default nodes take the new scene's own (createNode -shared).
+    dg::newScene();
     flushUndo();
     currentSceneName().clear();
     try {
         runSceneText(buf.str(), "'" + path + "'");
     } catch (const MelError& e) {
-        // A partly read scene is not the file's scene: leave a new empty one.
-        dg::clearScene();
+        // A partly read scene is not the file's scene: leave a new one.
+        dg::newScene();
         sendSceneEvent(SceneEvent::AfterNew);
         fail(call, e.what());
     }

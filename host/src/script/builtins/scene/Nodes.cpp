@@ -1,5 +1,6 @@
 // createNode, delete, rename, parent and group: making, removing and moving nodes.
-//   createNode TYPE [-n NAME] [-p PARENT] [-ss]   the new node's name; selects it unless -ss
+//   createNode TYPE [-n NAME] [-p PARENT] [-ss] [-s]   the new node's name; selects it unless -ss; -s
+//                                                 (shared) takes an existing node of that name and type
 //   delete NAME...                                deletes the nodes (the selection when none given)
 //   rename OLD NEW                                the new name
 //   parent CHILD... PARENT | parent -w CHILD...   keeps world positions unless -r
@@ -23,6 +24,12 @@ void selectOnly(dg::NodeImpl* node) {
     MSelectionList list;
     list.add(node->object());
     MGlobal::setActiveSelectionList(list, MGlobal::kReplaceList);
+}
+
+// The nodes every new scene starts with stay as they are, so that a scene file's shared lines find
+// them again by name when it is opened.
+void refuseDefault(const CommandCall& call, const dg::NodeImpl* n, const char* action) {
+    if (n->defaultNode) fail(call, std::string("Cannot ") + action + " the default node '" + n->name + "'.");
 }
 
 // Creates the node or throws; `parent` may be null.
@@ -53,6 +60,17 @@ void createNodeCmd(CommandCall& call) {
         while (!bare.empty() && bare.back() == '#') bare.pop_back();
         if (!bare.empty() && bare[0] == ':') bare = bare.substr(1);
         if (!dg::validNodeName(bare.empty() ? "x" : bare)) fail(call, "Invalid name '" + name + "'.");
+    }
+    // Shared (scene files' default nodes): an existing node of that name and type under that parent is
+    // taken as it is.
+    if (call.has("shared") && !name.empty()) {
+        for (dg::NodeImpl* n : dg::findNodes(name)) {
+            if (n->name != name || n->parent != parent) continue;
+            if (n->type->desc.name != type)
+                fail(call, "'" + name + "' exists as a " + n->type->desc.name + ", not a " + type + ".");
+            call.result = Value::ofString(n->name);
+            return;
+        }
     }
     dg::NodeImpl* node = make(call, type, name, parent);
     bool autoParent = !parent && node->isShape();
@@ -90,8 +108,10 @@ void deleteCmd(CommandCall& call) {
         // Deleting components or attributes is not built; it must not delete their whole node.
         if (n.find('.') != std::string::npos)
             fail(call, "deleting parts of a node ('" + n + "') is not supported.");
-        for (dg::NodeImpl* v : needNodes(call, n))
+        for (dg::NodeImpl* v : needNodes(call, n)) {
+            refuseDefault(call, v, "delete");
             if (std::find(victims.begin(), victims.end(), v) == victims.end()) victims.push_back(v);
+        }
     }
     // Children go with their parents: keep only the topmost of the nodes named.
     std::vector<dg::NodeImpl*> top;
@@ -152,6 +172,7 @@ void deleteCmd(CommandCall& call) {
 void renameCmd(CommandCall& call) {
     if (call.args.size() != 2) fail(call, "give the node and its new name.");
     dg::NodeImpl* node = needNode(call, argText(call, 0));
+    refuseDefault(call, node, "rename");
     std::string wanted = argText(call, 1);
     std::string error;
     std::string oldName = node->name;
@@ -287,6 +308,7 @@ void parentCmd(CommandCall& call) {
     for (const auto& n : names) children.push_back(needNode(call, n));
     // Check everything before moving anything, so that a refused child changes nothing.
     for (dg::NodeImpl* c : children) {
+        refuseDefault(call, c, "reparent");
         if (!c->isDag()) fail(call, "'" + c->name + "' is not a DAG node.");
         if (newParent && (!newParent->isDag() || newParent->isShape()))
             fail(call, "'" + newParent->name + "' cannot be a parent: it is not a transform.");
@@ -320,6 +342,7 @@ void groupCmd(CommandCall& call) {
     for (const auto& n : names) {
         dg::NodeImpl* c = needNode(call, n);
         if (!c->isDag() || c->isShape()) fail(call, "'" + c->name + "' is not a transform.");
+        refuseDefault(call, c, "group");
         children.push_back(c);
     }
     dg::NodeImpl* under = nullptr;
@@ -332,10 +355,12 @@ void groupCmd(CommandCall& call) {
 }
 
 const bool registered = [] {
-    registerBuiltin(
-        {"createNode",
-         {{"name", "n", {ArgKind::String}}, {"parent", "p", {ArgKind::String}}, {"skipSelect", "ss", {}}}},
-        &createNodeCmd);
+    registerBuiltin({"createNode",
+                     {{"name", "n", {ArgKind::String}},
+                      {"parent", "p", {ArgKind::String}},
+                      {"skipSelect", "ss", {}},
+                      {"shared", "s", {}}}},
+                    &createNodeCmd);
     registerBuiltin({"delete", {}}, &deleteCmd);
     registerBuiltin({"rename", {}}, &renameCmd);
     registerBuiltin({"parent", {{"world", "w", {}}, {"relative", "r", {}}, {"absolute", "a", {}}}},

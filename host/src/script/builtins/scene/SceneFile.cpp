@@ -246,8 +246,9 @@ void lockWalk(std::ostream& out, dg::NodeImpl* node, const dg::AttrImpl& a, cons
     }
 }
 
+// A default node is written as shared: opening the file takes the new scene's node of that name.
 void writeNode(std::ostream& out, dg::NodeImpl* n) {
-    out << "createNode " << n->type->desc.name << " -n " << quoted(n->name);
+    out << "createNode " << n->type->desc.name << (n->defaultNode ? " -s" : "") << " -n " << quoted(n->name);
     if (n->parent) out << " -p " << quoted(dg::fullPathName(n->parent));
     out << " -ss;\n";
 }
@@ -295,6 +296,13 @@ std::string sceneText(const std::vector<dg::NodeImpl*>& nodes, bool all, Leftove
             top = top->parent;
         addWithChildren(top, order, seen);
     }
+    // A whole scene leaves out the default nodes that are as a new scene has them: opening starts from
+    // a new scene, which makes them. Connections to them are written with the other end's.
+    if (all)
+        order.erase(
+            std::remove_if(order.begin(), order.end(),
+                           [](const dg::NodeImpl* n) { return n->defaultNode && !n->changedSinceNew; }),
+            order.end());
     std::ostringstream out;
     for (dg::NodeImpl* n : order) writeNode(out, n);
     for (dg::NodeImpl* n : order) writeValues(out, n, leftovers);

@@ -25,6 +25,11 @@ public:
     // False when there is no such panel.
     virtual bool findPanel(const std::string& name, std::string& type, std::string& camera) const = 0;
     virtual void setPanelCamera(const std::string& panel, const std::string& camera) = 0;
+    // Makes a panel; the name must be free (checked by the caller with uiExists).
+    virtual void addPanel(const std::string& name, const std::string& type, const std::string& camera) = 0;
+    // False when there is no such panel.
+    virtual bool setFocusedPanel(const std::string& name) = 0;
+    virtual std::vector<std::string> panels() const = 0;  // in creation order
     virtual int moveToolMode() const = 0;
     virtual void setMoveToolMode(int mode) = 0;
     virtual ProgressWindowData& progressWindow() = 0;
