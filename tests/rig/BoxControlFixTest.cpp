@@ -55,7 +55,7 @@ class BoxControlFix : public rigtest::InProcessTransform {
 protected:
     void SetUp() override {
         InProcessTransform::SetUp();
-        MObject owner = MFnPlugin::findPlugin("failinit");
+        MObject owner = MFnPlugin::findPlugin("lender");
         MFnPlugin plugin(owner);
         ASSERT_TRUE(plugin.registerNode("kvSpaceSwitcherArray", kvSpaceSwitcherArray::id,
                                         &kvSpaceSwitcherArray::creator, &kvSpaceSwitcherArray::initialize));
