@@ -14,16 +14,38 @@ bool sameBits(const MVector& a, const MVector& b) { return a.x == b.x && a.y == 
 
 }  // namespace
 
-LidMeshCache::LidMeshCache(MFnMesh& mesh, const MPointArray& positions, const VertexFaceSets& faceSets)
-    : mesh_(mesh), positions_(positions), faceSets_(faceSets) {
+LidMeshCache::LidMeshCache(MFnMesh& mesh, const MPointArray& positions) : mesh_(mesh), positions_(positions) {
     const int polygons = mesh.numPolygons();
     std::vector<std::vector<int>> faceVertices(static_cast<size_t>(polygons > 0 ? polygons : 0));
-    for (int p = 0; p < polygons; ++p) {
-        MIntArray verts;
-        if (!mesh.getPolygonVertices(p, verts)) continue;
-        for (unsigned i = 0; i < verts.length(); ++i)
-            faceVertices[static_cast<size_t>(p)].push_back(verts[i]);
+    // All polygons in one call when the host gives them whole, else one by one.
+    MIntArray counts, connects;
+    unsigned total = 0;
+    bool whole = mesh.getVertices(counts, connects) == MS::kSuccess && counts.length() == faceVertices.size();
+    for (unsigned p = 0; whole && p < counts.length(); ++p) {
+        whole = counts[p] >= 0 && total + static_cast<unsigned>(counts[p]) <= connects.length();
+        if (whole) total += static_cast<unsigned>(counts[p]);
     }
+    if (whole) {
+        unsigned at = 0;
+        for (unsigned p = 0; p < counts.length(); ++p)
+            for (int k = 0; k < counts[p]; ++k) faceVertices[p].push_back(connects[at++]);
+    } else {
+        for (int p = 0; p < polygons; ++p) {
+            MIntArray verts;
+            if (!mesh.getPolygonVertices(p, verts)) continue;
+            for (unsigned i = 0; i < verts.length(); ++i)
+                faceVertices[static_cast<size_t>(p)].push_back(verts[i]);
+        }
+    }
+    // The polygons of each vertex, as buildVertexFaceSets lists them.
+    const int n = mesh.numVertices();
+    faceSets_.resize(static_cast<size_t>(n > 0 ? n : 0));
+    for (size_t p = 0; p < faceVertices.size(); ++p)
+        for (int v : faceVertices[p])
+            if (v >= 0 && v < n)
+                faceSets_[static_cast<size_t>(v)].insert(faceSets_[static_cast<size_t>(v)].end(),
+                                                         static_cast<int>(p));
+    const VertexFaceSets& faceSets = faceSets_;
     oneRings_.resize(faceSets.size());
     stamp_.assign(faceSets.size(), 0u);
     for (size_t v = 0; v < faceSets.size(); ++v) {

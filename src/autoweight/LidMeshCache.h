@@ -1,7 +1,7 @@
-// What one kvWeightLid run asks of its mesh again and again, taken once: every polygon's vertices,
-// every vertex's one-ring, and the corner scores already computed for each pair of projection axes.
-// The mesh, its positions and its face sets do not change during a run, so every answer is the one
-// the plain queries would give, in the same order.
+// What one kvWeightLid run asks of its mesh again and again, taken once: the polygons of every vertex
+// (the table buildVertexFaceSets makes, read in one call), every vertex's one-ring, and the corner
+// scores already computed for each pair of projection axes. The mesh and its positions do not change
+// during a run, so every answer is the one the plain queries would give, in the same order.
 #pragma once
 
 #include <maya/MFnMesh.h>
@@ -16,8 +16,8 @@
 
 class LidMeshCache {
 public:
-    // The cache keeps references: the mesh, the positions and the face sets must outlive it unchanged.
-    LidMeshCache(MFnMesh& mesh, const MPointArray& positions, const VertexFaceSets& faceSets);
+    // The cache keeps references: the mesh and the positions must outlive it unchanged.
+    LidMeshCache(MFnMesh& mesh, const MPointArray& positions);
 
     MFnMesh& mesh() const { return mesh_; }
     const MPointArray& positions() const { return positions_; }
@@ -41,7 +41,7 @@ private:
 
     MFnMesh& mesh_;
     const MPointArray& positions_;
-    const VertexFaceSets& faceSets_;
+    VertexFaceSets faceSets_;
     std::vector<std::vector<int>> oneRings_;
     std::vector<uint32_t> stamp_;
     uint32_t stampValue_ = 0;

@@ -236,10 +236,9 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
     MString meshName = a.meshName;
 
     EdgeNeighbourLists edgeNeighbours;
-    VertexFaceSets faceSets;
     buildEdgeNeighbourLists(mesh, edgeNeighbours);
-    buildVertexFaceSets(mesh, faceSets);
-    LidMeshCache cache(mesh, positions, faceSets);
+    LidMeshCache cache(mesh, positions);
+    const VertexFaceSets& faceSets = cache.faceSets();
 
     const MPoint centre((a.q1.x + a.q2.x) * 0.5, (a.q1.y + a.q2.y) * 0.5, (a.q1.z + a.q2.z) * 0.5);
     const MVector d = a.q2 - a.q1;

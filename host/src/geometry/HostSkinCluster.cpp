@@ -207,9 +207,21 @@ int pointCount(dg::NodeImpl* cluster) {
 
 std::vector<double> weightsOf(dg::NodeImpl* cluster, const std::vector<Influence>& infl, int point) {
     std::vector<double> out(infl.size(), 0.0);
+    // The slots as findSlot reaches them (both levels are arrays, so nothing is made), walked once for
+    // the point rather than once per weight.
+    if (!cluster || point < 0) return out;
+    const Attrs& a = attrs();
+    auto list = cluster->root.children.find(a.weightList.get());
+    if (list == cluster->root.children.end()) return out;
+    auto row = list->second->elements.find(static_cast<unsigned>(point));
+    if (row == list->second->elements.end()) return out;
+    auto cells = row->second->children.find(a.weights.get());
+    if (cells == row->second->children.end()) return out;
+    const auto& elements = cells->second->elements;
     for (size_t j = 0; j < infl.size(); ++j) {
-        dg::SlotPtr s = dg::findSlot(cluster, weightPath(point, infl[j].logical));
-        if (s && !s->nums.empty()) out[j] = s->nums[0];
+        if (infl[j].logical < 0) continue;
+        auto cell = elements.find(static_cast<unsigned>(infl[j].logical));
+        if (cell != elements.end() && !cell->second->nums.empty()) out[j] = cell->second->nums[0];
     }
     return out;
 }
