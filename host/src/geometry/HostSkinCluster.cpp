@@ -251,7 +251,8 @@ WeightWriter::WeightWriter(dg::NodeImpl* cluster) : cluster_(cluster) {
 
 bool WeightWriter::outputClean() const {
     dg::SlotPtr out = dg::findSlot(cluster_, dg::pathOfAttr(attrs().outputGeometry));
-    if (!out || out->dirty) return false;
+    if (!out) return false;
+    if (!out->dirty && out->elements.empty()) return true;
     for (const auto& [index, element] : out->elements)
         if (!element->dirty) return true;
     return false;
