@@ -39,23 +39,41 @@ unsigned digitRunStart(const MString& name) {
     return start;
 }
 
+// The host keeps an array's elements in ascending logical order, so the physical index of a logical one
+// is found by halving. The verbose search walks from the start instead: its trace lists every element
+// up to the match.
 bool searchElements(const MPlug& arrayPlug, unsigned logicalIndex, MPlug& element, bool verbose) {
     unsigned count = arrayPlug.numElements();
     if (verbose) {
         std::printf("        arrayPlug.isArray() = %d\n", arrayPlug.isArray() ? 1 : 0);
         std::printf("        arrayPlug.isNull() = %d\n", arrayPlug.isNull() ? 1 : 0);
         std::printf("        elementCount = %d\n", static_cast<int>(count));
-    }
-    for (unsigned i = 0; i < count; ++i) {
-        MPlug e = arrayPlug.elementByPhysicalIndex(i);
-        unsigned logical = e.logicalIndex();
-        if (verbose)
+        for (unsigned i = 0; i < count; ++i) {
+            MPlug e = arrayPlug.elementByPhysicalIndex(i);
+            unsigned logical = e.logicalIndex();
             std::printf("            phys index %d = logical index %d\n", static_cast<int>(i),
                         static_cast<int>(logical));
+            if (logical == logicalIndex) {
+                element = e;
+                return true;
+            }
+        }
+        return false;
+    }
+    unsigned lo = 0;
+    unsigned hi = count;
+    while (lo < hi) {
+        unsigned mid = lo + (hi - lo) / 2;
+        MPlug e = arrayPlug.elementByPhysicalIndex(mid);
+        unsigned logical = e.logicalIndex();
         if (logical == logicalIndex) {
             element = e;
             return true;
         }
+        if (logical < logicalIndex)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return false;
 }

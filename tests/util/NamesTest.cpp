@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "dg/NodeTypes.h"
@@ -183,6 +184,41 @@ TEST(NamesVerbose, TheVerboseSearchPrintsItsWalk) {
               "        elementCount = 3\n"
               "            phys index 0 = logical index 0\n"
               "            phys index 1 = logical index 5\n");
+    hostsim::Session::reset();
+}
+
+// The plain walk of the physical indices that the halving search must agree with.
+bool referenceFind(const MPlug& array, unsigned logical, MPlug& element) {
+    for (unsigned i = 0; i < array.numElements(); ++i) {
+        MPlug e = array.elementByPhysicalIndex(i);
+        if (e.logicalIndex() == logical) {
+            element = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(NamesSearch, TheLookUpAgreesWithAPlainWalkOnRandomSparseArrays) {
+    std::mt19937 rng(104);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        hostsim::Session::reset();
+        ASSERT_TRUE(
+            hostsim::mel::runText("createNode transform -n holder; addAttr -ln w -at double -m holder;").ok);
+        MPlug array = hostsim::scene::findPlug("holder.w");
+        int sets = static_cast<int>(rng() % 25);
+        for (int k = 0; k < sets; ++k) array.elementByLogicalIndex(rng() % 50).setValue(1.0);
+        unsigned count = array.numElements();
+        for (unsigned probe = 0; probe < 55; ++probe) {
+            MPlug fast = hostsim::scene::findPlug("holder.tx");
+            MPlug plain = fast;
+            bool found = findElementByLogicalIndex(array, probe, fast);
+            EXPECT_EQ(found, referenceFind(array, probe, plain)) << probe;
+            EXPECT_STREQ(fast.name().asChar(), plain.name().asChar());
+        }
+        EXPECT_EQ(array.numElements(), count);  // the look-up makes no element
+    }
     hostsim::Session::reset();
 }
 

@@ -5,9 +5,10 @@
 #include <maya/MStatus.h>
 
 #include <memory>
-#include <vector>
 
-// A handle onto an array value of a data block. It stands on its first element when made.
+// A handle onto an array value of a data block. It stands on its first element when made, and views the
+// array's elements as they are: a count, a position and a physical jump cost constant time, a jump to a
+// logical index log time.
 class MArrayDataHandle {
 public:
     // The array view of a plain handle onto an array value (an empty handle gives an empty view).
@@ -33,8 +34,6 @@ public:
     MStatus setClean();
 
 private:
-    void refresh();
     MDataHandle array_;
-    std::vector<unsigned> indices_;
     unsigned position_ = 0;
 };

@@ -8,7 +8,6 @@
 #include <maya/MStatus.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -46,7 +45,7 @@ MDataHandle makeHandle(SlotPtr slot, AttrPtr attr, bool arrayLevel, NodeImpl* no
 
 struct BuilderImpl {
     AttrPtr attr;
-    std::map<unsigned, SlotPtr> elements;
+    ElementMap elements;
 };
 
 // ---- Slots

@@ -7,9 +7,17 @@
 using namespace hostsim::dg;
 
 namespace {
+
 void setStatus(MStatus* st, MStatus v) {
     if (st) *st = v;
 }
+
+// The elements the handle views, or null for an empty handle.
+const ElementMap* elementsOf(const MDataHandle& array) {
+    const auto& h = array.impl();
+    return h && h->slot ? &h->slot->elements : nullptr;
+}
+
 }  // namespace
 
 MArrayDataHandle::MArrayDataHandle(const MDataHandle& handle, MStatus* st) : array_(handle) {
@@ -17,64 +25,61 @@ MArrayDataHandle::MArrayDataHandle(const MDataHandle& handle, MStatus* st) : arr
     bool ok = !h || (h->slot && h->arrayLevel);
     if (!ok) array_ = MDataHandle();
     setStatus(st, ok ? MS::kSuccess : MS::kInvalidParameter);
-    refresh();
-}
-
-void MArrayDataHandle::refresh() {
-    indices_.clear();
-    position_ = 0;
-    const auto& h = array_.impl();
-    if (!h || !h->slot) return;
-    for (const auto& [i, e] : h->slot->elements) indices_.push_back(i);
 }
 
 unsigned MArrayDataHandle::elementCount(MStatus* st) {
     setStatus(st, MS::kSuccess);
-    return static_cast<unsigned>(indices_.size());
+    const ElementMap* e = elementsOf(array_);
+    return e ? static_cast<unsigned>(e->size()) : 0;
 }
 
 unsigned MArrayDataHandle::elementIndex(MStatus* st) {
-    if (position_ >= indices_.size()) {
+    const ElementMap* e = elementsOf(array_);
+    if (!e || position_ >= e->size()) {
         setStatus(st, MS::kFailure);
         return static_cast<unsigned>(-1);
     }
     setStatus(st, MS::kSuccess);
-    return indices_[position_];
+    return e->nth(position_).first;
 }
 
 MStatus MArrayDataHandle::next() {
-    if (position_ >= indices_.size()) return MS::kFailure;
+    const ElementMap* e = elementsOf(array_);
+    if (!e || position_ >= e->size()) return MS::kFailure;
     ++position_;
-    return position_ < indices_.size() ? MS::kSuccess : MS::kFailure;
+    return position_ < e->size() ? MS::kSuccess : MS::kFailure;
 }
 
 MStatus MArrayDataHandle::jumpToElement(unsigned logicalIndex) {
-    for (unsigned i = 0; i < indices_.size(); ++i)
-        if (indices_[i] == logicalIndex) {
-            position_ = i;
-            return MS::kSuccess;
-        }
-    return MS::kInvalidParameter;
+    const ElementMap* e = elementsOf(array_);
+    if (!e) return MS::kInvalidParameter;
+    auto it = e->find(logicalIndex);
+    if (it == e->end()) return MS::kInvalidParameter;
+    position_ = static_cast<unsigned>(it - e->begin());
+    return MS::kSuccess;
 }
 
 MStatus MArrayDataHandle::jumpToArrayElement(unsigned physicalIndex) {
-    if (physicalIndex >= indices_.size()) return MS::kInvalidParameter;
+    const ElementMap* e = elementsOf(array_);
+    if (!e || physicalIndex >= e->size()) return MS::kInvalidParameter;
     position_ = physicalIndex;
     return MS::kSuccess;
 }
 
 MDataHandle MArrayDataHandle::inputValue(MStatus* st) {
     const auto& h = array_.impl();
-    if (!h || position_ >= indices_.size()) {
+    const ElementMap* e = elementsOf(array_);
+    if (!e || position_ >= e->size()) {
         setStatus(st, MS::kInvalidParameter);
         return MDataHandle();
     }
-    unsigned idx = indices_[position_];
+    unsigned idx = e->nth(position_).first;
     Path p = h->path;
     if (!p.empty()) p.back().index = static_cast<int>(idx);
     if (h->node && !p.empty() && pathResolved(p)) evaluate(h->node, p);
-    auto it = h->slot->elements.find(idx);
-    if (it == h->slot->elements.end()) {
+    // Evaluation may have brought the array's value through a connection: look the element up again.
+    auto it = e->find(idx);
+    if (it == e->end()) {
         setStatus(st, MS::kInvalidParameter);
         return MDataHandle();
     }
@@ -84,20 +89,16 @@ MDataHandle MArrayDataHandle::inputValue(MStatus* st) {
 
 MDataHandle MArrayDataHandle::outputValue(MStatus* st) {
     const auto& h = array_.impl();
-    if (!h || position_ >= indices_.size()) {
+    const ElementMap* e = elementsOf(array_);
+    if (!e || position_ >= e->size()) {
         setStatus(st, MS::kInvalidParameter);
         return MDataHandle();
     }
-    unsigned idx = indices_[position_];
-    auto it = h->slot->elements.find(idx);
-    if (it == h->slot->elements.end()) {
-        setStatus(st, MS::kInvalidParameter);
-        return MDataHandle();
-    }
+    const auto& [idx, slot] = e->nth(position_);
     Path p = h->path;
     if (!p.empty()) p.back().index = static_cast<int>(idx);
     setStatus(st, MS::kSuccess);
-    return makeHandle(it->second, h->attr, false, h->node, p);
+    return makeHandle(slot, h->attr, false, h->node, p);
 }
 
 MArrayDataHandle MArrayDataHandle::inputArrayValue(MStatus* st) {
@@ -129,7 +130,7 @@ MStatus MArrayDataHandle::set(const MArrayDataBuilder& builder) {
     if (!h || !h->slot || !b) return MS::kInvalidParameter;
     if (b->attr && h->attr && b->attr != h->attr) return MS::kInvalidParameter;
     h->slot->elements = b->elements;
-    refresh();
+    position_ = 0;
     return MS::kSuccess;
 }
 

@@ -220,10 +220,8 @@ MPlug MPlug::elementByPhysicalIndex(unsigned physical, MStatus* st) const {
         setStatus(st, MS::kInvalidParameter);
         return MPlug();
     }
-    auto it = s->elements.begin();
-    std::advance(it, physical);
     Path path = p->path;
-    path.back().index = static_cast<int>(it->first);
+    path.back().index = static_cast<int>(s->elements.nth(physical).first);
     return makePlug(p->node, path);
 }
 
@@ -244,8 +242,11 @@ int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus* st) con
         return 0;
     }
     SlotPtr s = findSlot(p->node.get(), p->path);
-    if (s)
-        for (const auto& [i, e] : s->elements) indices.append(static_cast<int>(i));
+    if (s) {
+        indices.setLength(static_cast<unsigned>(s->elements.size()));
+        unsigned k = 0;
+        for (const auto& [i, e] : s->elements) indices[k++] = static_cast<int>(i);
+    }
     return static_cast<int>(indices.length());
 }
 
@@ -349,10 +350,12 @@ unsigned MPlug::numConnectedElements(MStatus* st) const {
     unsigned n = 0;
     SlotPtr s = findSlot(p->node.get(), p->path);
     if (!s) return 0;
-    for (const auto& [i, e] : s->elements) {
-        MPlug el = elementByLogicalIndex(i);
-        if (el.isConnected()) ++n;
-    }
+    // Indices first: the element plugs are made while counting.
+    std::vector<unsigned> indices;
+    indices.reserve(s->elements.size());
+    for (const auto& [i, e] : s->elements) indices.push_back(i);
+    for (unsigned i : indices)
+        if (elementByLogicalIndex(i).isConnected()) ++n;
     return n;
 }
 

@@ -1,5 +1,7 @@
 #include "dg/Notify.h"
 
+#include <utility>
+
 namespace hostsim::dg {
 namespace {
 struct Hooks {
@@ -15,23 +17,31 @@ Hooks& hooks() {
 }
 }  // namespace
 
-void setAttributeChangedHook(AttributeChangedHook hook) { hooks().attributeChanged = std::move(hook); }
+AttributeChangedHook setAttributeChangedHook(AttributeChangedHook hook) {
+    return std::exchange(hooks().attributeChanged, std::move(hook));
+}
 void notifyAttributeChanged(const MObject& node, int message, const MPlug& plug, const MPlug& other) {
     if (hooks().attributeChanged) hooks().attributeChanged(node, message, plug, other);
 }
-void setNodeAboutToDeleteHook(NodeHook hook) { hooks().aboutToDelete = std::move(hook); }
+NodeHook setNodeAboutToDeleteHook(NodeHook hook) {
+    return std::exchange(hooks().aboutToDelete, std::move(hook));
+}
 void notifyNodeAboutToDelete(const MObject& node) {
     if (hooks().aboutToDelete) hooks().aboutToDelete(node);
 }
-void setNodeAddedHook(NodeHook hook) { hooks().added = std::move(hook); }
+NodeHook setNodeAddedHook(NodeHook hook) { return std::exchange(hooks().added, std::move(hook)); }
 void notifyNodeAdded(const MObject& node) {
     if (hooks().added) hooks().added(node);
 }
-void setNodeRenamedHook(NodeRenamedHook hook) { hooks().renamed = std::move(hook); }
+NodeRenamedHook setNodeRenamedHook(NodeRenamedHook hook) {
+    return std::exchange(hooks().renamed, std::move(hook));
+}
 void notifyNodeRenamed(const MObject& node, const std::string& previousName) {
     if (hooks().renamed) hooks().renamed(node, previousName);
 }
-void setSelectionChangedHook(SelectionChangedHook hook) { hooks().selectionChanged = std::move(hook); }
+SelectionChangedHook setSelectionChangedHook(SelectionChangedHook hook) {
+    return std::exchange(hooks().selectionChanged, std::move(hook));
+}
 void notifySelectionChanged() {
     if (hooks().selectionChanged) hooks().selectionChanged();
 }

@@ -1,5 +1,6 @@
 // Hooks through which the events layer learns what the graph does. The graph calls each hook
-// synchronously, once per event; a hook not installed is skipped.
+// synchronously, once per event; a hook not installed is skipped. Each setter returns the hook it
+// replaces, so that whoever installs one for a while can put the previous one back.
 #pragma once
 
 #include <maya/MObject.h>
@@ -16,24 +17,24 @@ namespace hostsim::dg {
 // attributes. Evaluation sends none.
 using AttributeChangedHook =
     std::function<void(const MObject& node, int message, const MPlug& plug, const MPlug& other)>;
-void setAttributeChangedHook(AttributeChangedHook hook);
+AttributeChangedHook setAttributeChangedHook(AttributeChangedHook hook);
 void notifyAttributeChanged(const MObject& node, int message, const MPlug& plug, const MPlug& other);
 
 // A node is about to be deleted (its callbacks are to go); it is still whole.
 using NodeHook = std::function<void(const MObject& node)>;
-void setNodeAboutToDeleteHook(NodeHook hook);
+NodeHook setNodeAboutToDeleteHook(NodeHook hook);
 void notifyNodeAboutToDelete(const MObject& node);
 // A node was added to the scene (after its postConstructor).
-void setNodeAddedHook(NodeHook hook);
+NodeHook setNodeAddedHook(NodeHook hook);
 void notifyNodeAdded(const MObject& node);
 // A node was renamed.
 using NodeRenamedHook = std::function<void(const MObject& node, const std::string& previousName)>;
-void setNodeRenamedHook(NodeRenamedHook hook);
+NodeRenamedHook setNodeRenamedHook(NodeRenamedHook hook);
 void notifyNodeRenamed(const MObject& node, const std::string& previousName);
 
 // The active selection was set (by a command or an API call), whether or not its content changed.
 using SelectionChangedHook = std::function<void()>;
-void setSelectionChangedHook(SelectionChangedHook hook);
+SelectionChangedHook setSelectionChangedHook(SelectionChangedHook hook);
 void notifySelectionChanged();
 
 }  // namespace hostsim::dg

@@ -76,9 +76,13 @@ struct Walker {
             instance(a, s, p);
             return;
         }
-        for (const auto& [idx, el] : s.elements) {
+        // Step by index, not by position: a node's shouldSave may add elements while it is asked.
+        for (auto it = s.elements.begin(); it != s.elements.end();) {
+            unsigned idx = it->first;
+            SlotPtr el = it->second;
             p.back().index = static_cast<int>(idx);
             instance(a, *el, p);
+            it = s.elements.upper_bound(idx);
         }
         p.back().index = -1;
     }

@@ -71,7 +71,8 @@ void copyInstance(const AttrImpl& sa, const Slot& s, const AttrImpl& da, Slot& d
 
 void copySlot(const AttrImpl& sa, const Slot& s, const AttrImpl& da, Slot& d, bool arrayLevel) {
     if (arrayLevel) {
-        std::map<unsigned, SlotPtr> out;
+        ElementMap out;
+        out.reserve(s.elements.size());
         for (const auto& [idx, se] : s.elements) {
             auto it = d.elements.find(idx);
             SlotPtr de = it != d.elements.end() ? it->second : makeInstanceSlot(da);

@@ -5,24 +5,32 @@
 
 #include <maya/MObject.h>
 
-#include <map>
 #include <memory>
-#include <vector>
+
+#include "dg/FlatMap.h"
+#include "dg/Numbers.h"
 
 namespace hostsim::dg {
 
 class AttrImpl;
 
+struct Slot;
+using SlotPtr = std::shared_ptr<Slot>;
+
+// Elements by logical index in ascending order: the physical index is the position.
+using ElementMap = LazyFlatMap<unsigned, SlotPtr>;
+using ChildMap = LazyFlatMap<const AttrImpl*, SlotPtr>;
+
+// A leaf slot takes one block (56 bytes and the shared count's 16 on a 64-bit build): its element map
+// and child map take a block of their own only once they hold something.
 struct Slot {
-    std::vector<double> nums;
+    Numbers nums;
     MObject data;
+    ElementMap elements;
+    ChildMap children;
     bool dirty = false;
     bool locked = false;
-    std::map<unsigned, std::shared_ptr<Slot>> elements;
-    std::map<const AttrImpl*, std::shared_ptr<Slot>> children;
 };
-
-using SlotPtr = std::shared_ptr<Slot>;
 
 // An instance-level slot of `attr` with the attribute's defaults (children are made on demand).
 SlotPtr makeInstanceSlot(const AttrImpl& attr);

@@ -169,16 +169,18 @@ TEST_F(DagTest, DeletionSendsItsMessageBeforeTheDestructor) {
     ASSERT_TRUE(hostsim::scene::connect(plug("a.sum"), plug("b.inA")));
     std::vector<std::string> log;
     int destroyedBefore = CountingNode::destroyed;
-    hostsim::dg::setNodeAboutToDeleteHook([&](const MObject& n) {
-        log.push_back("delete " + std::string(MFnDependencyNode(n).name().asChar()) + " " +
-                      std::to_string(CountingNode::destroyed - destroyedBefore));
-    });
-    hostsim::dg::setAttributeChangedHook([&](const MObject& n, int msg, const MPlug&, const MPlug&) {
-        log.push_back(std::string(MFnDependencyNode(n).name().asChar()) + " " + std::to_string(msg));
-    });
-    ASSERT_TRUE(hostsim::scene::deleteNode(a));
-    hostsim::dg::setNodeAboutToDeleteHook(nullptr);
-    hostsim::dg::setAttributeChangedHook(nullptr);
+    {
+        ScopedHook<hostsim::dg::NodeHook> deleting(
+            hostsim::dg::setNodeAboutToDeleteHook, [&](const MObject& n) {
+                log.push_back("delete " + std::string(MFnDependencyNode(n).name().asChar()) + " " +
+                              std::to_string(CountingNode::destroyed - destroyedBefore));
+            });
+        ScopedHook<hostsim::dg::AttributeChangedHook> changed(
+            hostsim::dg::setAttributeChangedHook, [&](const MObject& n, int msg, const MPlug&, const MPlug&) {
+                log.push_back(std::string(MFnDependencyNode(n).name().asChar()) + " " + std::to_string(msg));
+            });
+        ASSERT_TRUE(hostsim::scene::deleteNode(a));
+    }
     int broken = MNodeMessage::kConnectionBroken | MNodeMessage::kOtherPlugSet;
     EXPECT_EQ(log,
               (std::vector<std::string>{"delete a 0", "a " + std::to_string(broken),

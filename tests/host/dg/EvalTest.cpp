@@ -88,16 +88,19 @@ TEST_F(EvalTest, MessagesForSetsAndConnections) {
     MObject a = make("countingNode", "a");
     make("countingNode", "b");
     std::vector<std::string> log;
-    hostsim::dg::setAttributeChangedHook([&](const MObject& node, int msg, const MPlug& p, const MPlug& o) {
-        std::string s = MFnDependencyNode(node).name().asChar();
-        s += " " + std::to_string(msg) + " " + p.name().asChar();
-        if (!o.isNull()) s += std::string(" ") + o.name().asChar();
-        log.push_back(s);
-    });
-    plug("a.inA").setValue(1.0);
-    plug("a.sum").asDouble();  // evaluation sends nothing
-    hostsim::scene::connect(plug("a.sum"), plug("b.inA"));
-    hostsim::dg::setAttributeChangedHook(nullptr);
+    {
+        ScopedHook<hostsim::dg::AttributeChangedHook> hook(
+            hostsim::dg::setAttributeChangedHook,
+            [&](const MObject& node, int msg, const MPlug& p, const MPlug& o) {
+                std::string s = MFnDependencyNode(node).name().asChar();
+                s += " " + std::to_string(msg) + " " + p.name().asChar();
+                if (!o.isNull()) s += std::string(" ") + o.name().asChar();
+                log.push_back(s);
+            });
+        plug("a.inA").setValue(1.0);
+        plug("a.sum").asDouble();  // evaluation sends nothing
+        hostsim::scene::connect(plug("a.sum"), plug("b.inA"));
+    }
     int made = MNodeMessage::kConnectionMade | MNodeMessage::kOtherPlugSet;
     EXPECT_EQ(log, (std::vector<std::string>{
                        "a 8 a.inA", "a " + std::to_string(made) + " a.sum b.inA",

@@ -126,11 +126,14 @@ TEST_F(PlugTest, InternalValuesReachTheBlockUnlessTheNodeKeepsThem) {
 TEST_F(PlugTest, SetValueReentersFromInsideSetInternalValue) {
     MObject n = make("countingNode", "c");
     std::vector<std::string> order;
-    hostsim::dg::setAttributeChangedHook([&](const MObject&, int msg, const MPlug& p, const MPlug&) {
-        if (msg & 0x08) order.push_back(p.partialName(false, false, false, false, false, true).asChar());
-    });
-    ASSERT_TRUE(MPlug(n, CountingNode::relay).setValue(4.0));
-    hostsim::dg::setAttributeChangedHook(nullptr);
+    {
+        ScopedHook<hostsim::dg::AttributeChangedHook> hook(
+            hostsim::dg::setAttributeChangedHook, [&](const MObject&, int msg, const MPlug& p, const MPlug&) {
+                if (msg & 0x08)
+                    order.push_back(p.partialName(false, false, false, false, false, true).asChar());
+            });
+        ASSERT_TRUE(MPlug(n, CountingNode::relay).setValue(4.0));
+    }
     EXPECT_EQ(MPlug(n, CountingNode::echo).asDouble(), 8.0);
     EXPECT_EQ(MPlug(n, CountingNode::relay).asDouble(), 4.0);
     // The nested set completes, message included, before the outer one sends its own.

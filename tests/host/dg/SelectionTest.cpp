@@ -136,7 +136,8 @@ TEST_F(SelectionTest, IteratorFiltersByType) {
 
 TEST_F(SelectionTest, TheActiveSelection) {
     int changes = 0;
-    hostsim::dg::setSelectionChangedHook([&] { ++changes; });
+    ScopedHook<hostsim::dg::SelectionChangedHook> hook(hostsim::dg::setSelectionChangedHook,
+                                                       [&] { ++changes; });
     ASSERT_TRUE(MGlobal::selectByName("box", MGlobal::kReplaceList));
     ASSERT_TRUE(MGlobal::selectByName("dgNode"));
     MSelectionList now;
@@ -156,7 +157,6 @@ TEST_F(SelectionTest, TheActiveSelection) {
     ASSERT_TRUE(MGlobal::clearSelectionList());
     MGlobal::getActiveSelectionList(now);
     EXPECT_TRUE(now.isEmpty());
-    hostsim::dg::setSelectionChangedHook(nullptr);
 }
 
 }  // namespace

@@ -96,6 +96,22 @@ std::vector<MPoint> pointsOf(const MObject& data);
 
 void registerTestTypes();
 
+// Installs a graph hook until the end of the scope, then puts back the one it replaced: the events layer
+// installs its own once per program, and the tests after this one rely on the node messages it sends.
+template <typename Hook>
+class ScopedHook {
+public:
+    using Setter = Hook (*)(Hook);
+    ScopedHook(Setter set, Hook hook) : set_(set), previous_(set(std::move(hook))) {}
+    ~ScopedHook() { set_(std::move(previous_)); }
+    ScopedHook(const ScopedHook&) = delete;
+    ScopedHook& operator=(const ScopedHook&) = delete;
+
+private:
+    Setter set_;
+    Hook previous_;
+};
+
 template <typename T>
 T* user(const MObject& node) {
     return dynamic_cast<T*>(MFnDependencyNode(node).userNode());
