@@ -21,7 +21,7 @@ bool findLipCorner(MString meshName, MFnMesh& mesh, const MPointArray& positions
                    const EdgeNeighbourLists& edgeNeighbours, const VertexFaceSets& faceSets, MPoint guide,
                    double radius, MPoint otherGuide, double otherRadius, MPoint wedgeApex, MPoint wedgePoint1,
                    MPoint wedgePoint2, double backDistance, RegionBox region, MVector frameAxis,
-                   MVector outwardAxis, MVector crossAxis, int& corner) {
+                   MVector outwardAxis, MVector crossAxis, int& corner, LidMeshCache* cache) {
     corner = -1;
     const int n = static_cast<int>(positions.length());
     const double r2 = radius * radius;
@@ -56,7 +56,8 @@ bool findLipCorner(MString meshName, MFnMesh& mesh, const MPointArray& positions
 
     std::vector<CornerCandidate> scored;
     for (int c : candidates) {
-        double score = cornerScore(mesh, positions, faceSets, c, frameAxis, outwardAxis, crossAxis);
+        double score = cache ? cache->cornerScore(c, frameAxis, outwardAxis, crossAxis)
+                             : cornerScore(mesh, positions, faceSets, c, frameAxis, outwardAxis, crossAxis);
         double distance = position(c).distanceTo(guide);
         // Distances the nearest-first selection would never pick are dropped here.
         if (score < 0.2 && distance < 999999999999999.0) scored.push_back({c, distance});
@@ -80,7 +81,7 @@ bool findLipCorner(MString meshName, MFnMesh& mesh, const MPointArray& positions
         int status = findLipsDividerTargeted(meshName, mesh, positions, faceSets, edgeNeighbours, frameAxis,
                                              outwardAxis, crossAxis, entry.vertex, path, region, wedgeApex,
                                              wedgePoint1, wedgePoint2, backDistance, -1, vertexState, false,
-                                             isNearTarget);
+                                             isNearTarget, cache);
         if (status == 3 || (status == 1 && bestStatus != 3)) {
             corner = entry.vertex;
             bestDistance = entry.distance;

@@ -7,6 +7,7 @@
 #include <maya/MString.h>
 #include <maya/MVector.h>
 
+#include "autoweight/LidMeshCache.h"
 #include "util/MeshTopology.h"
 
 struct CornerCandidate {
@@ -23,4 +24,4 @@ bool findLipCorner(MString meshName, MFnMesh& mesh, const MPointArray& positions
                    const EdgeNeighbourLists& edgeNeighbours, const VertexFaceSets& faceSets, MPoint guide,
                    double radius, MPoint otherGuide, double otherRadius, MPoint wedgeApex, MPoint wedgePoint1,
                    MPoint wedgePoint2, double backDistance, RegionBox region, MVector frameAxis,
-                   MVector outwardAxis, MVector crossAxis, int& corner);
+                   MVector outwardAxis, MVector crossAxis, int& corner, LidMeshCache* cache = nullptr);

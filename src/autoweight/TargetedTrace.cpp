@@ -33,7 +33,7 @@ int findLipsDividerTargeted(MString /*meshName*/, MFnMesh& mesh, const MPointArr
                             MVector frameAxis, MVector travelDirection, MVector crossAxis, int startVertex,
                             VertexList& path, RegionBox region, MPoint wedgeApex, MPoint wedgePoint1,
                             MPoint wedgePoint2, double backDistance, int targetVertex, MIntArray& vertexState,
-                            bool exploreAll, StopPredicate stopPredicate) {
+                            bool exploreAll, StopPredicate stopPredicate, LidMeshCache* cache) {
     path.clear();
     const int n = static_cast<int>(positions.length());
     if (startVertex < 0 || startVertex >= n) return -3;
@@ -68,9 +68,22 @@ int findLipsDividerTargeted(MString /*meshName*/, MFnMesh& mesh, const MPointArr
     int shortest = 999999999;
     int status = 3;
 
+    // The one-ring in ascending order, from the cache when there is one.
+    std::vector<int> ownRing;
+    auto oneRing = [&](int v) -> const std::vector<int>& {
+        if (cache) return cache->oneRing(v);
+        std::set<int> near;
+        getFaceSharingNeighbours(mesh, v, faceSets, near, false);
+        ownRing.assign(near.begin(), near.end());
+        return ownRing;
+    };
+    auto score = [&](int y) {
+        return cache ? cache->cornerScore(y, frameAxis, travelDirection, crossAxis)
+                     : cornerScore(mesh, positions, faceSets, y, frameAxis, travelDirection, crossAxis);
+    };
+
     while (true) {
-        std::set<int> neighbours;
-        getFaceSharingNeighbours(mesh, current, faceSets, neighbours, false);
+        const std::vector<int>& neighbours = oneRing(current);
         bool blockedByState = false, blockedByTried = false;
         int best = -1;
         double bestScore = 999999.0;
@@ -87,7 +100,7 @@ int findLipsDividerTargeted(MString /*meshName*/, MFnMesh& mesh, const MPointArr
             }
             if (inWorking[static_cast<size_t>(y)]) continue;
             if (!isInsideRegionBox(region, position(y))) continue;
-            double s = cornerScore(mesh, positions, faceSets, y, frameAxis, travelDirection, crossAxis);
+            double s = score(y);
             // Of equal scores the higher vertex id wins.
             if (s < 0.5 && s <= bestScore) {
                 best = y;

@@ -10,6 +10,7 @@
 #include <maya/MString.h>
 #include <maya/MVector.h>
 
+#include "autoweight/LidMeshCache.h"
 #include "autoweight/StopPredicates.h"
 #include "util/MeshTopology.h"
 
@@ -30,4 +31,4 @@ int findLipsDividerTargeted(MString meshName, MFnMesh& mesh, const MPointArray& 
                             MVector frameAxis, MVector travelDirection, MVector crossAxis, int startVertex,
                             VertexList& path, RegionBox region, MPoint wedgeApex, MPoint wedgePoint1,
                             MPoint wedgePoint2, double backDistance, int targetVertex, MIntArray& vertexState,
-                            bool exploreAll, StopPredicate stopPredicate);
+                            bool exploreAll, StopPredicate stopPredicate, LidMeshCache* cache = nullptr);

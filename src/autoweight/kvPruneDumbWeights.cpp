@@ -2,9 +2,6 @@
 
 #include <maya/MDagPath.h>
 #include <maya/MDoubleArray.h>
-#include <maya/MFnMesh.h>
-#include <maya/MFnNurbsCurve.h>
-#include <maya/MFnNurbsSurface.h>
 #include <maya/MFnSkinCluster.h>
 #include <maya/MGlobal.h>
 #include <maya/MItGeometry.h>
@@ -19,18 +16,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "autoweight/PruneDistances.h"
 #include "autoweight/PruneTargets.h"
 #include "autoweight/SkinInfluenceQuery.h"
 #include "util/NameUtils.h"
 
 namespace {
-
-enum InfluenceKind : int32_t {
-    kOtherInfluence = 0,
-    kCurveInfluence = 1,
-    kSurfaceInfluence = 2,
-    kMeshInfluence = 3,
-};
 
 struct Influence {
     InfluenceKind kind = kOtherInfluence;
@@ -45,55 +36,6 @@ InfluenceKind influenceKindOf(const MString& typeName) {
     if (typeName == "mesh") return kMeshInfluence;
     return kOtherInfluence;
 }
-
-// World-space distances from points to one influence. The function set is attached once for the
-// whole pass over the points: the influence does not change while it is measured.
-class InfluenceDistance {
-public:
-    explicit InfluenceDistance(const Influence& influence) : kind_(influence.kind) {
-        switch (kind_) {
-            case kCurveInfluence:
-                curve_.setObject(influence.path);
-                break;
-            case kSurfaceInfluence:
-                surface_.setObject(influence.path);
-                break;
-            case kMeshInfluence:
-                mesh_.setObject(influence.path);
-                break;
-            case kOtherInfluence:
-                break;
-        }
-    }
-
-    // False when the host cannot answer, so that no weight is dropped on a distance never measured.
-    bool measure(const MPoint& point, double& distance) const {
-        MStatus status = MS::kFailure;
-        switch (kind_) {
-            case kCurveInfluence:
-                distance = curve_.distanceToPoint(point, MSpace::kWorld, &status);
-                break;
-            case kSurfaceInfluence:
-                distance = surface_.distanceToPoint(point, MSpace::kWorld, &status);
-                break;
-            case kMeshInfluence: {
-                MPoint closest(0.0, 0.0, 0.0, 1.0);
-                status = mesh_.getClosestPoint(point, closest, MSpace::kWorld);
-                distance = closest.distanceTo(point);
-                break;
-            }
-            case kOtherInfluence:
-                break;
-        }
-        return status == MS::kSuccess;
-    }
-
-private:
-    InfluenceKind kind_;
-    MFnNurbsCurve curve_;
-    MFnNurbsSurface surface_;
-    MFnMesh mesh_;
-};
 
 void printInconsistency() {
     std::printf(
@@ -214,14 +156,11 @@ MStatus kvPruneDumbWeights::doIt(const MArgList& args) {
     // Every decision uses the weights as they were before any was pruned.
     for (unsigned i = 0; i < k; ++i) {
         if (influences[i].kind == kOtherInfluence) continue;
-        const InfluenceDistance influence(influences[i]);
+        const std::vector<char> far = findFarPoints(influences[i].kind, influences[i].path, positions,
+                                                    weights, k, i, maxDistance, true);
         MSelectionList farPoints;
-        for (unsigned v = 0; v < n; ++v) {
-            if (!(weights[v * k + i] > 0.0)) continue;
-            double distance = 0.0;
-            if (influence.measure(positions[v], distance) && distance > maxDistance)
-                farPoints.add(geometryPath, components[v], true);
-        }
+        for (unsigned v = 0; v < n; ++v)
+            if (far[v]) farPoints.add(geometryPath, components[v], true);
         if (farPoints.length() > 0) setWeightOnPoints(skin, farPoints, i, 0.0);
     }
 

@@ -21,6 +21,7 @@
 #include "autoweight/ContourTrace.h"
 #include "autoweight/CornerFinding.h"
 #include "autoweight/DividingContours.h"
+#include "autoweight/LidMeshCache.h"
 #include "autoweight/RegionFill.h"
 #include "autoweight/StopPredicates.h"
 #include "autoweight/TargetedTrace.h"
@@ -172,14 +173,26 @@ kvWeightLid::~kvWeightLid() = default;
 void lockInfluences(const MStringArray& influences, int value, MIntArray& savedLocks) {
     savedLocks.clear();
     savedLocks.setLength(influences.length());
+    // An influence named twice (by the same or another name of its node) would read, the second time,
+    // the lock just set: every entry of one influence keeps the lock it had before the first.
+    std::vector<MObject> nodes(influences.length());
+    auto firstEntryOf = [&](unsigned k) {
+        for (unsigned e = 0; e < k; ++e) {
+            if (!followsHostNameRules(influences[e])) continue;
+            if (influences[e] == influences[k] || (!nodes[k].isNull() && nodes[e] == nodes[k])) return e;
+        }
+        return k;
+    };
     for (unsigned k = 0; k < influences.length(); ++k) {
         savedLocks[k] = 0;
         if (!followsHostNameRules(influences[k])) continue;
+        getObjectByName(influences[k], nodes[k]);
         int locked = 0;
         if (!MGlobal::executeCommand(MString("getAttr ") + influences[k] + ".lockInfluenceWeights;", locked,
                                      false, false))
             locked = 0;
-        savedLocks[k] = locked;
+        const unsigned first = firstEntryOf(k);
+        savedLocks[k] = first < k ? savedLocks[first] : locked;
         MGlobal::executeCommand(
             MString("setAttr ") + influences[k] + ".lockInfluenceWeights " + (value == 1 ? "1;" : "0;"),
             false, false);
@@ -223,9 +236,9 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
     MString meshName = a.meshName;
 
     EdgeNeighbourLists edgeNeighbours;
-    VertexFaceSets faceSets;
     buildEdgeNeighbourLists(mesh, edgeNeighbours);
-    buildVertexFaceSets(mesh, faceSets);
+    LidMeshCache cache(mesh, positions);
+    const VertexFaceSets& faceSets = cache.faceSets();
 
     const MPoint centre((a.q1.x + a.q2.x) * 0.5, (a.q1.y + a.q2.y) * 0.5, (a.q1.z + a.q2.z) * 0.5);
     const MVector d = a.q2 - a.q1;
@@ -243,13 +256,13 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
     int right = -1, left = -1;
     if (!findLipCorner(meshName, mesh, positions, edgeNeighbours, faceSets, a.rightGuide, a.cornerRadius,
                        a.leftGuide, a.cornerRadius, a.wedgeApex, a.wedgePoint1, a.wedgePoint2, a.backDistance,
-                       region, a.frameAxis, a.rightAxis, a.upAxis, right)) {
+                       region, a.frameAxis, a.rightAxis, a.upAxis, right, &cache)) {
         warnWithNote("Couldn't locate the (stage) right corner of the lip / eye.");
         return MS::kSuccess;
     }
     if (!findLipCorner(meshName, mesh, positions, edgeNeighbours, faceSets, a.leftGuide, a.cornerRadius,
                        a.rightGuide, a.cornerRadius, a.wedgeApex, a.wedgePoint1, a.wedgePoint2,
-                       a.backDistance, region, a.frameAxis, a.leftAxis, a.upAxis, left)) {
+                       a.backDistance, region, a.frameAxis, a.leftAxis, a.upAxis, left, &cache)) {
         MGlobal::displayError(failed("Couldn't locate the (stage) left corner of the lip / eye."));
         MGlobal::displayInfo(kNote);
         return MS::kSuccess;
@@ -269,7 +282,7 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
             innerStop = findLipsDividerTargeted(meshName, mesh, positions, faceSets, edgeNeighbours,
                                                 a.frameAxis, inward, a.upAxis, corner, inner, region,
                                                 a.wedgeApex, a.wedgePoint1, a.wedgePoint2, a.backDistance,
-                                                otherCorner, vertexState, rightSide, nullptr);
+                                                otherCorner, vertexState, rightSide, nullptr, &cache);
             if (innerStop < 0) return false;
         }
         stopPoint = centre + outward * (0.5 * hu);
@@ -302,7 +315,7 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
     buildContourTable(first, second, n, table);
 
     std::set<int> candidates;
-    collectRegionVertices(mesh, faceSets, positions, region, right, candidates);
+    collectRegionVertices(cache, region, right, candidates);
 
     int topSeed = -1, bottomSeed = -1;
     double top = -9999999.0, bottom = 9999999.0;
@@ -337,10 +350,7 @@ MStatus kvWeightLid::doIt(const MArgList& args) {
         upper.clear();
         collectUnreached(candidates, work, positions, region, upper);
     }
-    const double upperCount = static_cast<double>(upper.size()),
-                 lowerCount = static_cast<double>(lower.size());
-    if (!(lower.size() >= 3 && upper.size() >= 3 && upperCount / lowerCount >= 0.08 &&
-          lowerCount / upperCount >= 0.08)) {
+    if (!halvesAreSane(upper.size(), lower.size())) {
         warnWithNote(rejected);
         return MS::kSuccess;
     }

@@ -71,4 +71,21 @@ TEST_F(ContourTrace, FollowingTheRimTakesTheStepMostInLineWhenNoFaceLiesBetween)
     EXPECT_EQ(contour, (VertexList{8, 9, 10, 11, 12, 13}));
 }
 
+bool always(MPoint) { return true; }
+
+TEST_F(ContourTrace, TheLookAheadPrefersAStepWithAFlatStepBeyondIt) {
+    // From 0 at the origin (crossAxis y, travelling along x): 1 at (1, -0.145) is flat (0.144) and
+    // forward (0.9897) but leads nowhere; 2 at (1, 0.2) is not flat (0.196) yet has the flat step to 4,
+    // three faces away from 0, beyond it. Looking ahead pulls 2 to flatness 0.098 and forward 0.9903,
+    // past 1. The predicate ends the walk after one step.
+    MeshUnderTest m = polygons("ahead",
+                               {MPoint(0, 0, 0), MPoint(1, -0.145, 0), MPoint(1, 0.2, 0), MPoint(1.2, 1, 0),
+                                MPoint(3, 0.2, 0), MPoint(1.5, 1.5, 0)},
+                               {{0, 1, 2}, {2, 5, 3}, {3, 4, 5}});
+    VertexList contour;
+    findLipsDivider("ahead", m.fn, m.positions, MVector(0, 0, 1), MVector(1, 0, 0), MVector(0, 1, 0), 0,
+                    contour, false, false, always);
+    EXPECT_EQ(contour, (VertexList{0, 2}));
+}
+
 }  // namespace

@@ -162,4 +162,28 @@ TEST_F(CornerFinding, ABorderVertexOnAStraightStretchIsNoCorner) {
     EXPECT_EQ(stopRadius, 0.5);
 }
 
+TEST_F(CornerFinding, ATrialTraceMustReachTheOtherGuideBeforeItsStepLimit) {
+    // Three rows of 601 vertices in the xz plane, seen along y: every vertex scores 0. The only
+    // candidate near the guide is 606, at (-295, 0, 0) on the middle row, off the border. Its trial
+    // trace steps to the highest neighbour, 1208, then along the far row, one vertex per step.
+    MeshUnderTest m = byMel("polyPlane -w 600 -h 2 -sx 600 -sy 2;", "pPlane1");
+    ASSERT_EQ(m.positions[606], MPoint(-295, 0, 0));
+    const MPoint apex(0, 100, 0);  // fences nothing of the strip
+    auto find = [&](const MPoint& otherGuide, int& corner) {
+        return findLipCorner("pPlane1", m.fn, m.positions, m.edgeNeighbours, m.faceSets, MPoint(-295, 0, 0),
+                             0.5, otherGuide, 0.5, apex, apex + MVector(1, 1, 0), apex + MVector(-1, 1, 0),
+                             1000, box(400, 5, MVector(1, 0, 0), MVector(0, 0, 1)), MVector(0, 1, 0),
+                             MVector(1, 0, 0), MVector(0, 0, 1), corner);
+    };
+    int corner = 5;
+    // The far row's vertex reached on step 10 is near the other guide: the candidate is the corner.
+    const MPoint tenth = m.positions[1208 + 9];
+    EXPECT_TRUE(find(tenth, corner));
+    EXPECT_EQ(corner, 606);
+    // A guide the trace reaches only after 500 steps: the trace ends on its step limit, which is no
+    // way to the other corner, and there is no corner.
+    EXPECT_FALSE(find(m.positions[1208 + 520], corner));
+    EXPECT_EQ(corner, -1);
+}
+
 }  // namespace

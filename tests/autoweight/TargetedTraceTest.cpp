@@ -87,6 +87,23 @@ TEST_F(TargetedTrace, ThePredicateEndsThePathAndExploringKeepsASuccessfulOne) {
     EXPECT_TRUE(chained(path));
 }
 
+TEST_F(TargetedTrace, ExploringKeepsTheLastPathFoundNotTheFirst) {
+    // The single mode stops at the first path to the target: along the far row (the highest ids) and
+    // back, 7 15 16 ... 20 13. Exploring goes on and keeps the last path it records, which the cut at
+    // the shortest length found so far keeps no longer than that first one.
+    ASSERT_EQ(trace(7, 13, false, nullptr, farAhead), 3);
+    const VertexList first = path;
+    EXPECT_EQ(first, (VertexList{7, 15, 16, 17, 18, 19, 20, 13}));
+    state.clear();
+    state.setLength(m.positions.length());
+    ASSERT_EQ(trace(7, 13, true, nullptr, farAhead), 3);
+    EXPECT_NE(path, first);
+    EXPECT_LE(path.size(), first.size());
+    EXPECT_EQ(path.front(), 7);
+    EXPECT_EQ(path.back(), 13);
+    EXPECT_TRUE(chained(path));
+}
+
 TEST_F(TargetedTrace, AStartOutsideTheMeshFindsNothing) {
     EXPECT_EQ(trace(500, 16, false, nullptr, farAhead), -3);
     EXPECT_TRUE(path.empty());

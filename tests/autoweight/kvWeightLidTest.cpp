@@ -93,4 +93,19 @@ TEST_F(WeightLid, LocksAreSavedSetAndRestoredAndUnsafeNamesNeverReachAText) {
     EXPECT_EQ(mel("size(`ls jointB`)").toInt(), 1);
 }
 
+TEST_F(WeightLid, AnInfluenceNamedTwiceGetsBackTheLockItHadBeforeTheFirst) {
+    // jointA unlocked, jointB locked; each named twice, jointA also by its full path.
+    MStringArray names;
+    for (const char* n : {"jointA", "jointB", "jointA", "|jointA", "jointB"}) names.append(n);
+    MIntArray saved;
+    lockInfluences(names, 1, saved);
+    ASSERT_EQ(saved.length(), 5u);
+    for (unsigned k : {0u, 2u, 3u}) EXPECT_EQ(saved[k], 0) << k;
+    for (unsigned k : {1u, 4u}) EXPECT_EQ(saved[k], 1) << k;
+    EXPECT_EQ(mel("getAttr jointA.liw").toInt(), 1);
+    restoreInfluenceLocks(names, saved);
+    EXPECT_EQ(mel("getAttr jointA.liw").toInt(), 0);
+    EXPECT_EQ(mel("getAttr jointB.liw").toInt(), 1);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MItGeometry.h>
+#include <maya/MNodeMessage.h>
 #include <maya/MPxNode.h>
 #include <maya/MPxTransform.h>
 
@@ -15,6 +16,7 @@
 #include "dg/Data.h"
 #include "dg/Graph.h"
 #include "dg/NodeTypes.h"
+#include "dg/Notify.h"
 #include "dg/Scene.h"
 #include "dg/StockAttributes.h"
 #include "dg/StockShapes.h"
@@ -194,15 +196,32 @@ dg::NodeImpl* geometryOf(dg::NodeImpl* cluster) {
 int pointCount(dg::NodeImpl* cluster) {
     dg::NodeImpl* shape = geometryOf(cluster);
     if (!shape) return 0;
+    // Deforming keeps the count: the input geometry gives it without running the deformation.
+    dg::Path ig{{attrs().input, 0}, {attrs().inputGeometry, -1}};
+    if (dg::findSlot(cluster, dg::Path{ig[0]}))
+        if (auto* in = dynamic_cast<dg::GeometryData*>(dg::dataOf(dg::readSlot(cluster, ig)->data)))
+            return static_cast<int>(in->pointCount());
     auto* g = dynamic_cast<dg::GeometryData*>(dg::dataOf(dg::shapeGeometry(shape, false)));
     return g ? static_cast<int>(g->pointCount()) : 0;
 }
 
 std::vector<double> weightsOf(dg::NodeImpl* cluster, const std::vector<Influence>& infl, int point) {
     std::vector<double> out(infl.size(), 0.0);
+    // The slots as findSlot reaches them (both levels are arrays, so nothing is made), walked once for
+    // the point rather than once per weight.
+    if (!cluster || point < 0) return out;
+    const Attrs& a = attrs();
+    auto list = cluster->root.children.find(a.weightList.get());
+    if (list == cluster->root.children.end()) return out;
+    auto row = list->second->elements.find(static_cast<unsigned>(point));
+    if (row == list->second->elements.end()) return out;
+    auto cells = row->second->children.find(a.weights.get());
+    if (cells == row->second->children.end()) return out;
+    const auto& elements = cells->second->elements;
     for (size_t j = 0; j < infl.size(); ++j) {
-        dg::SlotPtr s = dg::findSlot(cluster, weightPath(point, infl[j].logical));
-        if (s && !s->nums.empty()) out[j] = s->nums[0];
+        if (infl[j].logical < 0) continue;
+        auto cell = elements.find(static_cast<unsigned>(infl[j].logical));
+        if (cell != elements.end() && !cell->second->nums.empty()) out[j] = cell->second->nums[0];
     }
     return out;
 }
@@ -213,6 +232,59 @@ MStatus writeWeights(dg::NodeImpl* cluster, const std::vector<Influence>& infl, 
         if (j < old.size() && weights[j] == old[j]) continue;
         MStatus st = dg::setNumbers(dg::makePlug(cluster, weightPath(point, infl[j].logical)), {weights[j]});
         if (!st) return st;
+    }
+    return MS::kSuccess;
+}
+
+WeightWriter::WeightWriter(dg::NodeImpl* cluster) : cluster_(cluster) {
+    const Attrs& a = attrs();
+    dg::Path weights{{a.weightList, -1}};
+    for (const auto& c : cluster->incoming)
+        if (dg::pathsOverlap(c->dst, weights)) plain_ = true;
+    for (const auto& c : cluster->outgoing)
+        if (dg::pathsOverlap(c->src, weights)) plain_ = true;
+    if (!a.weights->writable || a.weights->internal || a.weightList->internal ||
+        cluster->type->validateAndSet.count(a.weights.get()) ||
+        cluster->type->validateAndSet.count(a.weightList.get()))
+        plain_ = true;
+}
+
+bool WeightWriter::outputClean() const {
+    dg::SlotPtr out = dg::findSlot(cluster_, dg::pathOfAttr(attrs().outputGeometry));
+    if (!out) return false;
+    if (!out->dirty && out->elements.empty()) return true;
+    for (const auto& [index, element] : out->elements)
+        if (!element->dirty) return true;
+    return false;
+}
+
+MStatus WeightWriter::write(const std::vector<Influence>& infl, int point, const std::vector<double>& weights,
+                            const std::vector<double>& old) {
+    if (plain_) return writeWeights(cluster_, infl, point, weights, old);
+    const dg::AttrImpl& attr = *attrs().weights;
+    for (size_t j = 0; j < infl.size(); ++j) {
+        if (j < old.size() && weights[j] == old[j]) continue;
+        dg::Path path = weightPath(point, infl[j].logical);
+        dg::SlotPtr row = dg::findSlot(cluster_, dg::Path{path[0]});
+        dg::SlotPtr cell = dg::findSlot(cluster_, path);
+        if (!cluster_->alive || (row && row->locked) || (cell && cell->locked)) {
+            // The set path refuses it with its own status.
+            MStatus st = dg::setNumbers(dg::makePlug(cluster_, path), {weights[j]});
+            if (!st) return st;
+            continue;
+        }
+        dg::SlotPtr slot = dg::ensureSlot(cluster_, path);
+        if (!slot) return MS::kInvalidParameter;
+        slot->nums.assign(1, attr.normalise(attr.normalise(weights[j], 0), 0));
+        slot->data = MObject();
+        slot->dirty = false;
+        MPlug plug = dg::makePlug(cluster_, path);
+        if (!dirtied_ || outputClean()) {
+            dg::propagateDirty(cluster_, path, true, false);
+            dirtied_ = true;
+        }
+        if (!cluster_->alive) return MS::kSuccess;
+        dg::notifyAttributeChanged(cluster_->object(), MNodeMessage::kAttributeSet, plug, MPlug());
     }
     return MS::kSuccess;
 }

@@ -35,6 +35,23 @@ std::vector<double> weightsOf(dg::NodeImpl* cluster, const std::vector<Influence
 MStatus writeWeights(dg::NodeImpl* cluster, const std::vector<Influence>& infl, int point,
                      const std::vector<double>& weights, const std::vector<double>& old);
 
+// Writes many points' weights as writeWeights does, one point after another, with the same values,
+// statuses and attribute-changed messages, but at the host's cost: what the weights affect is made
+// dirty once, not once per weight. Dirt is pushed again only when something has evaluated the
+// cluster's output since. A cluster whose weights are connected or locked gets the plain set path.
+class WeightWriter {
+public:
+    explicit WeightWriter(dg::NodeImpl* cluster);
+    MStatus write(const std::vector<Influence>& infl, int point, const std::vector<double>& weights,
+                  const std::vector<double>& old);
+
+private:
+    bool outputClean() const;
+    dg::NodeImpl* cluster_;
+    bool plain_ = false;
+    bool dirtied_ = false;
+};
+
 // Sets the `targets` (positions in the influence list) to their values in `weights` (clamped to
 // [0, 1]), then gives the rest of 1 to the influences that are neither targets nor locked, in
 // proportion to their weights (equally when those are all 0). When nothing is free to take the rest,

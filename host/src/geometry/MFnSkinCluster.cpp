@@ -123,6 +123,7 @@ MStatus MFnSkinCluster::setWeights(const MDagPath& shape, const MObject& compone
     std::vector<bool> locked(infl.size());
     for (size_t j = 0; j < infl.size(); ++j) locked[j] = geometry::skin::isLocked(infl[j].node);
     if (oldValues) oldValues->clear();
+    geometry::skin::WeightWriter writer(c);
     for (size_t pi = 0; pi < points.size(); ++pi) {
         std::vector<double> old = geometry::skin::weightsOf(c, infl, points[pi]);
         if (oldValues)
@@ -135,7 +136,7 @@ MStatus MFnSkinCluster::setWeights(const MDagPath& shape, const MObject& compone
             targets[j] = true;
         }
         if (normalize) geometry::skin::normalizeKeepingLocked(w, targets, locked);
-        MStatus st = geometry::skin::writeWeights(c, infl, points[pi], w, old);
+        MStatus st = writer.write(infl, points[pi], w, old);
         if (!st) return st;
     }
     return MS::kSuccess;
