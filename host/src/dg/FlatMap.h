@@ -1,9 +1,10 @@
 // A map kept as one vector of pairs sorted by key: the n-th entry is a position (constant time), a key
 // is a binary search (log time), and an entry costs its pair, without a tree node around it. A key above
-// the last one is appended. A key in between goes to a small sorted side vector first, which is merged
-// into the main one once it holds about the square root of the map's size, or when the map is used
-// through iterators or positions: making n entries in any order costs about n * sqrt(n) moves of an
-// entry, not n * n.
+// the last one is appended, and the last one is removed in place. A key in between goes to a small
+// sorted side vector first, and a removed key in between to a small sorted list of gone keys; both are
+// merged into the main vector once they hold about the square root of the map's size, or when the map
+// is used through iterators or positions. So making or removing n entries in any order costs about
+// n * sqrt(n) moves of an entry, not n * n.
 //
 // `get`, `count`, `operator[]` and `erase` by key never merge; everything that gives iterators or
 // positions (begin, end, find, bounds, nth, indexOf) merges first, so iterators always belong to the
@@ -44,11 +45,12 @@ public:
     const_reverse_iterator rbegin() const { return settled().rbegin(); }
     const_reverse_iterator rend() const { return settled().rend(); }
 
-    size_t size() const { return v_.size() + side_.size(); }
-    bool empty() const { return v_.empty() && side_.empty(); }
+    size_t size() const { return v_.size() - gone_.size() + side_.size(); }
+    bool empty() const { return size() == 0; }
     void clear() {
         v_.clear();
         side_.clear();
+        gone_.clear();
     }
     void reserve(size_t n) { v_.reserve(n); }
     // Entries by position in key order.
@@ -75,7 +77,7 @@ public:
 
     // The value of `key`, or null; never merges.
     V* get(const K& key) {
-        value_type* e = locate(v_, key);
+        value_type* e = locateMain(key);
         if (!e && !side_.empty()) e = locate(side_, key);
         return e ? &e->second : nullptr;
     }
@@ -90,21 +92,30 @@ public:
             return v_.back().second;
         }
         side_.insert(std::lower_bound(side_.begin(), side_.end(), key, less), value_type(key, V()));
-        if (side_.size() >= 32 && side_.size() * side_.size() >= v_.size()) {
+        if (tooMany(side_.size())) {
             settle();
             return locate(v_, key)->second;
         }
         return locate(side_, key)->second;
     }
 
+    // `it` comes from a walk or find, after which nothing waits.
     iterator erase(const_iterator it) { return v_.erase(it); }
     size_t erase(const K& key) {
-        for (storage* v : {&v_, &side_})
-            if (value_type* e = locate(*v, key)) {
-                v->erase(v->begin() + (e - v->data()));
-                return 1;
-            }
-        return 0;
+        if (value_type* e = side_.empty() ? nullptr : locate(side_, key)) {
+            side_.erase(side_.begin() + (e - side_.data()));
+            return 1;
+        }
+        value_type* e = locateMain(key);
+        if (!e) return 0;
+        if (e == &v_.back()) {
+            v_.pop_back();
+        } else {
+            e->second = V();  // what the value holds goes now; the entry waits for the next merge
+            gone_.insert(std::lower_bound(gone_.begin(), gone_.end(), key, std::less<K>()), key);
+            if (tooMany(gone_.size())) settle();
+        }
+        return 1;
     }
 
 private:
@@ -114,17 +125,35 @@ private:
         auto it = std::lower_bound(v.begin(), v.end(), key, less);
         return it != v.end() && !std::less<K>()(key, it->first) ? &*it : nullptr;
     }
-    // Merges the side vector into the main one (both sorted, keys disjoint).
+    value_type* locateMain(const K& key) const {
+        value_type* e = locate(v_, key);
+        if (e && !gone_.empty() && std::binary_search(gone_.begin(), gone_.end(), key, std::less<K>()))
+            return nullptr;
+        return e;
+    }
+    // Whether a waiting list of `n` keys is long enough to merge.
+    bool tooMany(size_t n) const { return n >= 32 && n * n >= v_.size(); }
+    // Drops the gone keys from the main vector and merges the side vector into it (all sorted; the
+    // side vector's keys are not among the main vector's live ones).
     void settle() const {
-        if (side_.empty()) return;
+        if (side_.empty() && gone_.empty()) return;
         storage merged;
-        merged.reserve(v_.size() + side_.size());
-        std::merge(std::make_move_iterator(v_.begin()), std::make_move_iterator(v_.end()),
-                   std::make_move_iterator(side_.begin()), std::make_move_iterator(side_.end()),
-                   std::back_inserter(merged),
-                   [](const value_type& a, const value_type& b) { return std::less<K>()(a.first, b.first); });
+        merged.reserve(size());
+        auto gone = gone_.begin();
+        auto side = side_.begin();
+        for (auto& e : v_) {
+            if (gone != gone_.end() && !std::less<K>()(e.first, *gone)) {
+                ++gone;  // e.first == *gone: every gone key is in the main vector
+                continue;
+            }
+            while (side != side_.end() && std::less<K>()(side->first, e.first))
+                merged.push_back(std::move(*side++));
+            merged.push_back(std::move(e));
+        }
+        while (side != side_.end()) merged.push_back(std::move(*side++));
         v_ = std::move(merged);
         side_.clear();
+        gone_.clear();
     }
     storage& settled() const {
         settle();
@@ -134,6 +163,7 @@ private:
     // Mutable: a walk of a map read as const merges the side vector first; the entries stay the same.
     mutable storage v_;
     mutable storage side_;
+    mutable std::vector<K> gone_;
 };
 
 // A FlatMap that takes no block until its first entry: most slots are leaves, which hold neither

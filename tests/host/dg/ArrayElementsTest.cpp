@@ -110,8 +110,10 @@ void randomEditsMatchStdMap(unsigned seed) {
     std::mt19937 rng(seed);
     Map flat;
     std::map<unsigned, int> ref;
+    unsigned lastErased = 0;
     for (int k = 0; k < 6000; ++k) {
-        unsigned key = rng() % 2000;
+        // Now and then the key just removed, which may still wait in the main vector as a gone key.
+        unsigned key = rng() % 3 == 0 ? lastErased : rng() % 2000;
         switch (rng() % 8) {
             case 0:
             case 1:
@@ -122,6 +124,9 @@ void randomEditsMatchStdMap(unsigned seed) {
                 break;
             case 4:
                 ASSERT_EQ(flat.erase(key), ref.erase(key));
+                ASSERT_EQ(flat.get(key), nullptr);
+                ASSERT_EQ(flat.count(key), 0u);
+                lastErased = key;
                 break;
             case 5: {
                 auto r = ref.find(key);
