@@ -45,12 +45,23 @@ public:
     const_reverse_iterator rbegin() const { return settled().rbegin(); }
     const_reverse_iterator rend() const { return settled().rend(); }
 
-    size_t size() const { return v_.size() - gone_.size() + side_.size(); }
+    FlatMap() = default;
+    FlatMap(const FlatMap& o) : v_(o.v_), w_(o.w_ ? std::make_unique<Waiting>(*o.w_) : nullptr) {}
+    FlatMap& operator=(const FlatMap& o) {
+        if (this != &o) {
+            v_ = o.v_;
+            w_ = o.w_ ? std::make_unique<Waiting>(*o.w_) : nullptr;
+        }
+        return *this;
+    }
+    FlatMap(FlatMap&&) noexcept = default;
+    FlatMap& operator=(FlatMap&&) noexcept = default;
+
+    size_t size() const { return w_ ? v_.size() - w_->gone.size() + w_->side.size() : v_.size(); }
     bool empty() const { return size() == 0; }
     void clear() {
         v_.clear();
-        side_.clear();
-        gone_.clear();
+        w_.reset();
     }
     void reserve(size_t n) { v_.reserve(n); }
     // Entries by position in key order.
@@ -78,7 +89,7 @@ public:
     // The value of `key`, or null; never merges.
     V* get(const K& key) {
         value_type* e = locateMain(key);
-        if (!e && !side_.empty()) e = locate(side_, key);
+        if (!e && w_ && !w_->side.empty()) e = locate(w_->side, key);
         return e ? &e->second : nullptr;
     }
     const V* get(const K& key) const { return const_cast<FlatMap*>(this)->get(key); }
@@ -91,19 +102,20 @@ public:
             v_.emplace_back(key, V());
             return v_.back().second;
         }
-        side_.insert(std::lower_bound(side_.begin(), side_.end(), key, less), value_type(key, V()));
-        if (tooMany(side_.size())) {
+        storage& side = waiting().side;
+        side.insert(std::lower_bound(side.begin(), side.end(), key, less), value_type(key, V()));
+        if (tooMany(side.size())) {
             settle();
             return locate(v_, key)->second;
         }
-        return locate(side_, key)->second;
+        return locate(side, key)->second;
     }
 
     // `it` comes from a walk or find, after which nothing waits.
     iterator erase(const_iterator it) { return v_.erase(it); }
     size_t erase(const K& key) {
-        if (value_type* e = side_.empty() ? nullptr : locate(side_, key)) {
-            side_.erase(side_.begin() + (e - side_.data()));
+        if (value_type* e = w_ && !w_->side.empty() ? locate(w_->side, key) : nullptr) {
+            w_->side.erase(w_->side.begin() + (e - w_->side.data()));
             return 1;
         }
         value_type* e = locateMain(key);
@@ -112,8 +124,9 @@ public:
             v_.pop_back();
         } else {
             e->second = V();  // what the value holds goes now; the entry waits for the next merge
-            gone_.insert(std::lower_bound(gone_.begin(), gone_.end(), key, std::less<K>()), key);
-            if (tooMany(gone_.size())) settle();
+            std::vector<K>& gone = waiting().gone;
+            gone.insert(std::lower_bound(gone.begin(), gone.end(), key, std::less<K>()), key);
+            if (tooMany(gone.size())) settle();
         }
         return 1;
     }
@@ -127,7 +140,8 @@ private:
     }
     value_type* locateMain(const K& key) const {
         value_type* e = locate(v_, key);
-        if (e && !gone_.empty() && std::binary_search(gone_.begin(), gone_.end(), key, std::less<K>()))
+        if (e && w_ && !w_->gone.empty() &&
+            std::binary_search(w_->gone.begin(), w_->gone.end(), key, std::less<K>()))
             return nullptr;
         return e;
     }
@@ -136,34 +150,45 @@ private:
     // Drops the gone keys from the main vector and merges the side vector into it (all sorted; the
     // side vector's keys are not among the main vector's live ones).
     void settle() const {
-        if (side_.empty() && gone_.empty()) return;
+        if (!w_) return;
+        storage& sides = w_->side;
+        const std::vector<K>& goneKeys = w_->gone;
         storage merged;
         merged.reserve(size());
-        auto gone = gone_.begin();
-        auto side = side_.begin();
+        auto gone = goneKeys.begin();
+        auto side = sides.begin();
         for (auto& e : v_) {
-            if (gone != gone_.end() && !std::less<K>()(e.first, *gone)) {
+            if (gone != goneKeys.end() && !std::less<K>()(e.first, *gone)) {
                 ++gone;  // e.first == *gone: every gone key is in the main vector
                 continue;
             }
-            while (side != side_.end() && std::less<K>()(side->first, e.first))
+            while (side != sides.end() && std::less<K>()(side->first, e.first))
                 merged.push_back(std::move(*side++));
             merged.push_back(std::move(e));
         }
-        while (side != side_.end()) merged.push_back(std::move(*side++));
+        while (side != sides.end()) merged.push_back(std::move(*side++));
         v_ = std::move(merged);
-        side_.clear();
-        gone_.clear();
+        w_.reset();
     }
     storage& settled() const {
         settle();
         return v_;
     }
 
-    // Mutable: a walk of a map read as const merges the side vector first; the entries stay the same.
+    // Keys waiting to be merged: made below the last one (with their values), and gone from the main
+    // vector. Made only while some wait, so that a settled map costs one vector and one pointer.
+    struct Waiting {
+        storage side;
+        std::vector<K> gone;
+    };
+    Waiting& waiting() {
+        if (!w_) w_ = std::make_unique<Waiting>();
+        return *w_;
+    }
+
+    // Mutable: a walk of a map read as const merges what waits first; the entries stay the same.
     mutable storage v_;
-    mutable storage side_;
-    mutable std::vector<K> gone_;
+    mutable std::unique_ptr<Waiting> w_;
 };
 
 // A FlatMap that takes no block until its first entry: most slots are leaves, which hold neither

@@ -160,6 +160,12 @@ void randomEditsMatchStdMap(unsigned seed) {
                 break;
             }
             default:
+                if (rng() % 8 == 0) {  // a copy taken while keys wait holds the same entries
+                    Map copy = flat;
+                    ASSERT_EQ(copy.size(), ref.size());
+                    using Entries = std::vector<std::pair<unsigned, int>>;
+                    ASSERT_EQ(Entries(copy.begin(), copy.end()), Entries(ref.begin(), ref.end()));
+                }
                 if (!ref.empty()) {
                     ASSERT_EQ(flat.rbegin()->first, ref.rbegin()->first);
                     size_t i = rng() % ref.size();
