@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "dg/Graph.h"
 #include "dg/NodeTypes.h"
 #include "util/NameUtils.h"
 
@@ -150,12 +151,52 @@ void MemoryPerElement(benchmark::State& state) {
     hostsim::Session::reset();
 }
 
+// Making every element of an empty array, in ascending order and in a scattered one (as a copy to
+// mirrored vertices makes them).
+void MakeElements(benchmark::State& state, bool scatteredOrder) {
+    const long n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hostsim::Session::reset();
+        registerHolder();
+        MObject node = hostsim::scene::createNode("benchArrayHolder", "holder");
+        MPlug array(node, HolderNode::values);
+        state.ResumeTiming();
+        for (long i = 0; i < n; ++i)
+            array.elementByLogicalIndex(scatteredOrder ? scattered(i, n) : static_cast<unsigned>(i))
+                .setValue(1.0);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    hostsim::Session::reset();
+}
+// Removing every element of a full array (removeMultiInstance) in a scattered order.
+void RemoveElementsScattered(benchmark::State& state) {
+    const long n = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MObject node = buildArray(n);
+        MPlug array(node, HolderNode::values);
+        state.ResumeTiming();
+        for (long i = 0; i < n; ++i)
+            hostsim::dg::removeArrayElement(array.elementByLogicalIndex(2 * scattered(i, n)));
+        if (array.numElements() != 0) state.SkipWithError("elements were left");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    hostsim::Session::reset();
+}
+
+void MakeElementsInOrder(benchmark::State& state) { MakeElements(state, false); }
+void MakeElementsScattered(benchmark::State& state) { MakeElements(state, true); }
+
 #define KV_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)
 BENCHMARK(ElementByPhysicalIndex) KV_SIZES;
 BENCHMARK(ElementByLogicalIndex) KV_SIZES;
 BENCHMARK(NonCreatingLookUp) KV_SIZES;
 BENCHMARK(ArrayHandleJumpToElement) KV_SIZES;
 BENCHMARK(ArrayHandleJumpToArrayElement) KV_SIZES;
+BENCHMARK(MakeElementsInOrder) KV_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeElementsScattered) KV_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(RemoveElementsScattered) KV_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryPerElement) KV_SIZES->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A 316 x 317 grid (100172 vertices) deformed by the plug-in's skin node with three null influences.

@@ -109,9 +109,9 @@ SlotPtr findSlot(NodeImpl* node, const Path& path) {
                 if (i + 1 == path.size()) return cur;
                 return nullptr;
             }
-            auto it = cur->elements.find(static_cast<unsigned>(e.index));
-            if (it == cur->elements.end()) return nullptr;
-            cur = it->second;
+            const SlotPtr* el = cur->elements.get(static_cast<unsigned>(e.index));
+            if (!el) return nullptr;
+            cur = *el;
         }
         s = cur.get();
     }
@@ -161,9 +161,9 @@ bool isDirty(NodeImpl* node, const Path& path) {
         if (!c) return dirty;
         dirty = c->dirty;
         if (e.attr->array && e.index >= 0) {
-            auto it = c->elements.find(static_cast<unsigned>(e.index));
-            if (it == c->elements.end()) return dirty;
-            c = it->second;
+            const SlotPtr* el = c->elements.get(static_cast<unsigned>(e.index));
+            if (!el) return dirty;
+            c = *el;
             dirty = c->dirty;
         } else if (e.attr->array) {
             return dirty;
@@ -183,9 +183,9 @@ void markClean(NodeImpl* node, const Path& path) {
                 if (i + 1 == path.size()) markTree(*c, false);
                 return;
             }
-            auto it = c->elements.find(static_cast<unsigned>(e.index));
-            if (it == c->elements.end()) return;
-            c = it->second;
+            const SlotPtr* el = c->elements.get(static_cast<unsigned>(e.index));
+            if (!el) return;
+            c = *el;
         }
         if (i + 1 == path.size()) markTree(*c, false);
         s = c.get();
@@ -212,9 +212,9 @@ void markPath(Slot& s, const Path& p, size_t i) {
             }
             return;
         }
-        auto it = c->elements.find(static_cast<unsigned>(e.index));
-        if (it == c->elements.end()) return;
-        c = it->second;
+        const SlotPtr* el = c->elements.get(static_cast<unsigned>(e.index));
+        if (!el) return;
+        c = *el;
     }
     if (last) {
         markTree(*c, true);
@@ -442,10 +442,8 @@ bool lockedBelow(const AttrImpl& attr, const Slot& value, const Slot& current, b
     if (arrayLevel) {
         for (const auto& [idx, cur] : current.elements) {
             path.back().index = static_cast<int>(idx);
-            auto it = value.elements.find(idx);
-            if (it == value.elements.end() ? anyLocked(*cur)
-                                           : cur->locked || lockedBelow(attr, *it->second, *cur, false, path))
-                return true;
+            const SlotPtr* v = value.elements.get(idx);
+            if (!v ? anyLocked(*cur) : cur->locked || lockedBelow(attr, **v, *cur, false, path)) return true;
         }
         path.back().index = -1;
         return false;

@@ -53,9 +53,9 @@ MStatus MArrayDataHandle::next() {
 MStatus MArrayDataHandle::jumpToElement(unsigned logicalIndex) {
     const ElementMap* e = elementsOf(array_);
     if (!e) return MS::kInvalidParameter;
-    auto it = e->find(logicalIndex);
-    if (it == e->end()) return MS::kInvalidParameter;
-    position_ = static_cast<unsigned>(it - e->begin());
+    size_t at = e->indexOf(logicalIndex);
+    if (at == e->size()) return MS::kInvalidParameter;
+    position_ = static_cast<unsigned>(at);
     return MS::kSuccess;
 }
 
@@ -78,13 +78,13 @@ MDataHandle MArrayDataHandle::inputValue(MStatus* st) {
     if (!p.empty()) p.back().index = static_cast<int>(idx);
     if (h->node && !p.empty() && pathResolved(p)) evaluate(h->node, p);
     // Evaluation may have brought the array's value through a connection: look the element up again.
-    auto it = e->find(idx);
-    if (it == e->end()) {
+    const SlotPtr* el = e->get(idx);
+    if (!el) {
         setStatus(st, MS::kInvalidParameter);
         return MDataHandle();
     }
     setStatus(st, MS::kSuccess);
-    return makeHandle(it->second, h->attr, false, h->node, p);
+    return makeHandle(*el, h->attr, false, h->node, p);
 }
 
 MDataHandle MArrayDataHandle::outputValue(MStatus* st) {

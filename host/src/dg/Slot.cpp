@@ -28,8 +28,8 @@ SlotPtr childSlot(Slot& parent, const AttrImpl& attr) {
 }
 
 SlotPtr findChildSlot(const Slot& parent, const AttrImpl& attr) {
-    auto it = parent.children.find(&attr);
-    return it == parent.children.end() ? nullptr : it->second;
+    const SlotPtr* c = parent.children.get(&attr);
+    return c ? *c : nullptr;
 }
 
 namespace {
@@ -74,8 +74,8 @@ void copySlot(const AttrImpl& sa, const Slot& s, const AttrImpl& da, Slot& d, bo
         ElementMap out;
         out.reserve(s.elements.size());
         for (const auto& [idx, se] : s.elements) {
-            auto it = d.elements.find(idx);
-            SlotPtr de = it != d.elements.end() ? it->second : makeInstanceSlot(da);
+            const SlotPtr* existing = d.elements.get(idx);
+            SlotPtr de = existing ? *existing : makeInstanceSlot(da);
             copyInstance(sa, *se, da, *de);
             de->dirty = false;
             out[idx] = de;

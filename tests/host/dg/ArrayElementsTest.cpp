@@ -4,6 +4,7 @@
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
 
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -102,43 +103,89 @@ TEST_F(ArrayElementsTest, RandomSparseArraysReadAsAnOrderedMap) {
     }
 }
 
-TEST(FlatMapTest, RandomEditsMatchStdMap) {
-    std::mt19937 rng(7);
-    hostsim::dg::FlatMap<unsigned, int> flat;
+// Random edits in a scattered order (so that entries wait in the side vector), with look-ups, walks and
+// positions checked against std::map along the way.
+template <typename Map>
+void randomEditsMatchStdMap(unsigned seed) {
+    std::mt19937 rng(seed);
+    Map flat;
     std::map<unsigned, int> ref;
-    for (int k = 0; k < 4000; ++k) {
-        unsigned key = rng() % 300;
-        switch (rng() % 4) {
+    unsigned lastErased = 0;
+    for (int k = 0; k < 6000; ++k) {
+        // Now and then the key just removed, which may still wait in the main vector as a gone key.
+        unsigned key = rng() % 3 == 0 ? lastErased : rng() % 2000;
+        switch (rng() % 8) {
             case 0:
             case 1:
+            case 2:
+            case 3:
                 flat[key] = k;
                 ref[key] = k;
                 break;
-            case 2:
-                EXPECT_EQ(flat.erase(key), ref.erase(key));
+            case 4:
+                ASSERT_EQ(flat.erase(key), ref.erase(key));
+                ASSERT_EQ(flat.get(key), nullptr);
+                ASSERT_EQ(flat.count(key), 0u);
+                lastErased = key;
                 break;
-            default: {
-                auto f = flat.find(key);
+            case 5: {
                 auto r = ref.find(key);
+                const int* got = flat.get(key);  // before find, which merges
+                ASSERT_EQ(got != nullptr, r != ref.end());
+                if (got) {
+                    ASSERT_EQ(*got, r->second);
+                }
+                auto f = flat.find(key);
                 ASSERT_EQ(f == flat.end(), r == ref.end());
                 if (r != ref.end()) {
-                    EXPECT_EQ(f->second, r->second);
+                    ASSERT_EQ(f->second, r->second);
+                    if (rng() % 4 == 0) {  // erase what find gave
+                        flat.erase(f);
+                        ref.erase(r);
+                    }
                 }
+                break;
+            }
+            case 6: {
                 auto fu = flat.upper_bound(key);
                 auto ru = ref.upper_bound(key);
                 ASSERT_EQ(fu == flat.end(), ru == ref.end());
                 if (ru != ref.end()) {
-                    EXPECT_EQ(fu->first, ru->first);
+                    ASSERT_EQ(fu->first, ru->first);
                 }
+                size_t at = flat.indexOf(key);
+                auto r = ref.find(key);
+                ASSERT_EQ(at,
+                          r == ref.end() ? flat.size() : static_cast<size_t>(std::distance(ref.begin(), r)));
+                break;
             }
+            default:
+                if (rng() % 8 == 0) {  // a copy taken while keys wait holds the same entries
+                    Map copy = flat;
+                    ASSERT_EQ(copy.size(), ref.size());
+                    using Entries = std::vector<std::pair<unsigned, int>>;
+                    ASSERT_EQ(Entries(copy.begin(), copy.end()), Entries(ref.begin(), ref.end()));
+                }
+                if (!ref.empty()) {
+                    ASSERT_EQ(flat.rbegin()->first, ref.rbegin()->first);
+                    size_t i = rng() % ref.size();
+                    ASSERT_EQ(flat.nth(i).first, std::next(ref.begin(), static_cast<long>(i))->first);
+                }
         }
         ASSERT_EQ(flat.size(), ref.size());
+        ASSERT_EQ(flat.empty(), ref.empty());
     }
-    size_t i = 0;
-    for (const auto& [key, value] : ref) {
-        EXPECT_EQ(flat.nth(i).first, key);
-        EXPECT_EQ(flat.nth(i).second, value);
-        ++i;
+    using Entries = std::vector<std::pair<unsigned, int>>;
+    EXPECT_EQ(Entries(flat.begin(), flat.end()), Entries(ref.begin(), ref.end()));
+    Map copy = flat;
+    EXPECT_EQ(copy.size(), ref.size());
+}
+
+TEST(FlatMapTest, RandomEditsMatchStdMap) {
+    for (unsigned seed : {7u, 8u, 9u}) {
+        SCOPED_TRACE(seed);
+        randomEditsMatchStdMap<hostsim::dg::FlatMap<unsigned, int>>(seed);
+        randomEditsMatchStdMap<hostsim::dg::LazyFlatMap<unsigned, int>>(seed);
     }
 }
 
