@@ -6,6 +6,12 @@
 
 namespace hostsim::mel {
 
+// The longest string a MEL expression builds: past it, a string doubled in a loop is an error of its
+// statement rather than the end of the process's memory.
+constexpr size_t kMaxStringLength = size_t(1) << 26;
+// The message of a statement whose memory ran out.
+constexpr const char* kOutOfMemory = "Out of memory.";
+
 enum class ValueType { None, Int, Float, String, Vector, IntArray, FloatArray, StringArray, VectorArray };
 
 struct Vec3 {
