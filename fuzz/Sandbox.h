@@ -16,7 +16,7 @@
 namespace fuzz {
 
 // Loop rounds and calls one input may use: `while (1);` ends with a MEL error.
-constexpr long long kStepBudget = 20000;
+constexpr long long kStepBudget = 1000;
 
 // The scratch folder every target works in (the working folder, the only script path entry):
 // $KV_FUZZ_SCRATCH when set (run.sh makes one per target and removes it), else a new temp folder.

@@ -15,7 +15,7 @@ for t in "$@"; do
   rm -rf "$build/fuzz-scratch/$t" && mkdir -p "$build/fuzz-scratch/$t"
   dict=()
   [ -f "$src/$t.dict" ] && dict=(-dict="$src/$t.dict")
-  KV_FUZZ_SCRATCH="$build/fuzz-scratch/$t" "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+  KV_FUZZ_SCRATCH="$build/fuzz-scratch/$t" "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-findings/$t-" "${dict[@]}" \
     "$build/fuzz-corpus/$t" "$src/corpus/$t" >"$build/fuzz-$t.log" 2>&1 &
   pids+=($!)

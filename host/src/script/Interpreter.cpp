@@ -516,6 +516,11 @@ Value Interpreter::eval(const Node& n) {
     }
 }
 
+void Interpreter::checkStringLength(size_t length, int line) {
+    if (length > kMaxStringLength)
+        fail(line, "The string would be longer than " + std::to_string(kMaxStringLength) + " characters.");
+}
+
 // A left-associative chain (1 + 1 + 1 ...) is a tree as deep as it is long: its left spine is walked
 // in a loop, and only right operands recurse, whose nesting the parser bounds.
 Value Interpreter::evalChain(const Node& top) {
@@ -531,6 +536,13 @@ Value Interpreter::evalChain(const Node& top) {
             const Node& b = *spine_[base + i];
             if (b.kind == NodeKind::Binary) {
                 Value rhs = eval(*b.kids[1]);
+                if (b.op == Op::Add && acc.type() == ValueType::String && !rhs.isArray() && !rhs.isNone()) {
+                    // Appended in place: "a" + "b" + ... stays linear in the text's length.
+                    std::string y = rhs.toString();
+                    checkStringLength(acc.text().size() + y.size(), b.line);
+                    acc.text() += y;
+                    continue;
+                }
                 acc = evalBinary(b.op, acc, rhs, b.line);
                 continue;
             }
@@ -586,9 +598,7 @@ Value Interpreter::evalBinary(Op op, const Value& a, const Value& b, int line) {
     }
     if (op == Op::Add && str) {
         std::string x = a.toString(), y = b.toString();
-        if (x.size() + y.size() > kMaxStringLength)
-            fail(line,
-                 "The string would be longer than " + std::to_string(kMaxStringLength) + " characters.");
+        checkStringLength(x.size() + y.size(), line);
         x += y;
         return Value::ofString(std::move(x));
     }

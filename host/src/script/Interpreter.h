@@ -46,6 +46,7 @@ private:
     Flow execStatement(const Node& n);
     Value evalStatement(const Node& n);
     Value evalChain(const Node& top);
+    void checkStringLength(size_t length, int line);
     Flow execBlock(const Node& n);
     void declare(const Node& decl);
     Value eval(const Node& n);

@@ -52,6 +52,7 @@ public:
     std::vector<Vec3> toVectorArray() const;
 
     // Direct access; the value must have that type.
+    std::string& text() { return string_; }
     const std::vector<int>& ints() const { return ints_; }
     const std::vector<double>& floats() const { return floats_; }
     const std::vector<std::string>& strings() const { return strings_; }

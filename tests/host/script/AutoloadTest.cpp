@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "ScriptHarness.h"
@@ -21,8 +22,7 @@ protected:
     }
     void TearDown() override {
         ScriptTest::TearDown();  // puts the script path back
-        std::string cmd = "rm -rf '" + root_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::filesystem::remove_all(root_);
     }
     void write(const std::string& rel, const std::string& text) { std::ofstream(root_ + rel) << text; }
     std::string path(const std::string& dirs) {

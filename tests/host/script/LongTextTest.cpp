@@ -1,5 +1,8 @@
 // Texts of generated size: long operator chains run, deep nesting is a clear error, and running out of
 // memory stops the statement, never the host.
+#include <pthread.h>
+
+#include <functional>
 #include <new>
 
 #include "ScriptHarness.h"
@@ -26,6 +29,22 @@ std::string nested(const std::string& open, const std::string& inner, const std:
     return s;
 }
 
+// Runs `body` on a thread with a 2 MB stack: far too small for a walk that recurses once per term of a
+// 10^5-term chain, whatever the build, and plenty for one that does not.
+void onSmallStack(const std::function<void()>& body) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 2 << 20);
+    pthread_t thread;
+    auto run = [](void* f) -> void* {
+        (*static_cast<const std::function<void()>*>(f))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
 struct ChainCase {
     const char* op;
     const char* term;
@@ -36,7 +55,9 @@ class LongChain : public scripttest::ScriptTest, public testing::WithParamInterf
 
 TEST_P(LongChain, OfEveryBinaryOperatorRunsWithItsValue) {
     const ChainCase& c = GetParam();
-    auto r = scripttest::runShown(chain(c.term, c.op) + ";");
+    const std::string text = chain(c.term, c.op) + ";";
+    scripttest::Ran r;
+    onSmallStack([&] { r = scripttest::runShown(text); });
     ASSERT_TRUE(r.ok) << c.op << ": " << r.output.substr(0, 200);
     EXPECT_EQ(r.value.toString(), c.value) << c.op;
     EXPECT_EQ(r.output, "");
@@ -59,6 +80,10 @@ TEST_F(LongChain, InStatementsAndProceduresAndAfterASyntaxError) {
                                   ";\nprint ($y + \"\\n\");");
     EXPECT_TRUE(r.ok) << r.output.substr(0, 200);
     EXPECT_EQ(r.output, "100000\n1048576\n");
+    // A string chain appends in place: linear in the text's length, same value as pairwise.
+    auto text = scripttest::runShown("size(" + chain("\"ab\"", " + ") + ");");
+    EXPECT_EQ(text.value.toInt(), 2 * kTerms) << text.output.substr(0, 200);
+    EXPECT_EQ(scripttest::runShown("1 + 2 + \"a\" + 1 + 2.5 + <<1, 2, 3>>;").value.toString(), "3a12.51 2 3");
     // A chain that does not parse is freed as it was built.
     auto bad = scripttest::runShown(chain("1", "+") + "+;");
     EXPECT_FALSE(bad.ok);
@@ -99,6 +124,8 @@ TEST_F(OutOfMemory, AStringDoubledInALoopStopsItsStatementAndKeepsTheLastWholeVa
     auto r = scripttest::runShown("global string $s = \"x\";\nwhile (1)\n  $s += $s;\nprint \"after\";");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.output, "// Error: line 3: The string would be longer than 67108864 characters. //\n");
+    auto chained = scripttest::runShown("global string $s; string $t = \"x\" + $s + \"y\";");
+    EXPECT_EQ(chained.output, "// Error: line 1: The string would be longer than 67108864 characters. //\n");
     auto next = scripttest::runShown("global string $s; print (size($s)); $s = \"\";");
     EXPECT_TRUE(next.ok);
     EXPECT_EQ(next.output, "67108864");
