@@ -517,8 +517,7 @@ Value Interpreter::eval(const Node& n) {
 }
 
 void Interpreter::checkStringLength(size_t length, int line) {
-    if (length > kMaxStringLength)
-        fail(line, "The string would be longer than " + std::to_string(kMaxStringLength) + " characters.");
+    if (length > kMaxStringLength) fail(line, stringTooLongText());
 }
 
 // A left-associative chain (1 + 1 + 1 ...) is a tree as deep as it is long: its left spine is walked

@@ -9,6 +9,9 @@ namespace hostsim::mel {
 // The longest string a MEL expression builds: past it, a string doubled in a loop is an error of its
 // statement rather than the end of the process's memory.
 constexpr size_t kMaxStringLength = size_t(1) << 26;
+inline std::string stringTooLongText() {
+    return "The string would be longer than " + std::to_string(kMaxStringLength) + " characters.";
+}
 // The message of a statement whose memory ran out.
 constexpr const char* kOutOfMemory = "Out of memory.";
 

@@ -126,6 +126,14 @@ TEST_F(OutOfMemory, AStringDoubledInALoopStopsItsStatementAndKeepsTheLastWholeVa
     EXPECT_EQ(r.output, "// Error: line 3: The string would be longer than 67108864 characters. //\n");
     auto chained = scripttest::runShown("global string $s; string $t = \"x\" + $s + \"y\";");
     EXPECT_EQ(chained.output, "// Error: line 1: The string would be longer than 67108864 characters. //\n");
+    // The string built-ins that join or replace keep the same limit.
+    for (const char* text : {"global string $s; stringArrayToString({$s, \"x\"}, \"\");",
+                             "global string $s; substitute(\"x\", $s, \"yy\");"}) {
+        auto joined = scripttest::runShown(text);
+        EXPECT_EQ(joined.output,
+                  "// Error: line 1: The string would be longer than 67108864 characters. //\n")
+            << text;
+    }
     auto next = scripttest::runShown("global string $s; print (size($s)); $s = \"\";");
     EXPECT_TRUE(next.ok);
     EXPECT_EQ(next.output, "67108864");
