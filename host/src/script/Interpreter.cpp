@@ -784,29 +784,39 @@ Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
         if (quiet) --st.quiet;
         return Value::ofInt(0);
     }
-    std::vector<CommandArg> args;
-    args.reserve(n.kids.size());
-    for (const auto& k : n.kids) {
-        if (k->kind == NodeKind::Flag)
-            args.push_back(CommandArg{Value::ofString(k->name), true});
-        else
-            args.push_back(CommandArg{eval(*k), false});
-    }
     // Procedures first: the text's own local ones, then global ones.
+    GlobalProc proc;
     const Program* unit = frame_->unit;
     auto local = unit->localProcs.find(name);
     if (local != unit->localProcs.end()) {
-        GlobalProc p;
-        p.info = local->second;
-        return callProc(p, args, n);
+        proc.info = local->second;
+    } else {
+        auto& globals = scriptState().globalProcs;
+        auto g = globals.find(name);
+        if (g != globals.end()) proc = g->second;  // a copy keeps the defining text alive while it runs
     }
-    auto& globals = scriptState().globalProcs;
-    auto g = globals.find(name);
-    if (g != globals.end()) {
-        GlobalProc p = g->second;  // a copy keeps the defining text alive while it runs
-        return callProc(p, args, n);
+    std::vector<CommandArg> args;
+    args.reserve(n.kids.size());
+    for (size_t i = 0; i < n.kids.size(); ++i) {
+        const Node& k = *n.kids[i];
+        if (k.kind == NodeKind::Flag) {
+            args.push_back(CommandArg{Value::ofString(k.name), true});
+        } else if (proc.info && boundByReference(*proc.info, i, k)) {
+            args.push_back(CommandArg{});  // the parameter is bound to the variable itself: no copy
+        } else {
+            args.push_back(CommandArg{eval(k), false});
+        }
     }
+    if (proc.info) return callProc(proc, args, n);
     return runCommand(n, name, args, commandSyntax);
+}
+
+// An array variable of the parameter's type is passed by reference: the procedure works on the
+// caller's array.
+bool Interpreter::boundByReference(const ProcInfo& p, size_t i, const Node& arg) {
+    if (i >= p.params.size() || !p.params[i].isArray || arg.kind != NodeKind::Variable) return false;
+    Entry* e = lookup(arg.name);
+    return e && e->get().type() == arrayOf(p.params[i].type);
 }
 
 Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, const Node& call) {
@@ -824,16 +834,15 @@ Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, cons
     for (size_t i = 0; i < args.size(); ++i) {
         const Param& prm = p.params[i];
         ValueType t = prm.isArray ? arrayOf(prm.type) : prm.type;
-        // An array variable of the parameter's type is passed by reference: the procedure works on the
-        // caller's array. The caller's frame is suspended while the call runs, so the storage stays put.
+        // The caller's frame is suspended while the call runs, so the caller's storage stays put.
         const Node& argNode = *call.kids[i];
-        if (prm.isArray && !args[i].flag && argNode.kind == NodeKind::Variable) {
-            Entry* e = lookup(argNode.name);
-            if (e && e->get().type() == t) {
-                f.vars.push_back(Entry{prm.name, Value(), &e->get()});
-                continue;
-            }
+        if (!args[i].flag && boundByReference(p, i, argNode)) {
+            f.vars.push_back(Entry{prm.name, Value(), &lookup(argNode.name)->get()});
+            continue;
         }
+        // An argument left unevaluated for a binding that no longer holds is read now.
+        if (!args[i].flag && args[i].value.isNone() && argNode.kind == NodeKind::Variable)
+            args[i].value = variable(argNode);
         Value v = args[i].flag ? Value::ofString("-" + args[i].value.toString()) : std::move(args[i].value);
         f.vars.push_back(Entry{
             prm.name, convert(std::move(v), t, line, "argument $" + prm.name + " of " + p.name), nullptr});

@@ -56,6 +56,7 @@ private:
     size_t elementIndex(const Node& target, int line);
     Value evalCall(const Node& n, bool commandSyntax);
     Value callProc(GlobalProc proc, std::vector<CommandArg>& args, const Node& call);
+    bool boundByReference(const ProcInfo& p, size_t i, const Node& arg);
     Value callAutoloaded(const Node& n, std::vector<CommandArg>& args);
     Value runCommand(const Node& n, const std::string& name, std::vector<CommandArg>& args,
                      bool commandSyntax);
