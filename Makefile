@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 CTEST_ARGS ?= --output-on-failure -j $(JOBS) --timeout 600
 
-.PHONY: all deps build build-asan demo test test-normal test-asan bench format clean
+.PHONY: all deps build build-asan build-fuzz fuzz demo test test-normal test-asan bench format clean
 
 all: build
 
@@ -23,6 +23,18 @@ build: deps
 build-asan: deps
 	@test -f build-asan/CMakeCache.txt || cmake -S . -B build-asan $(GEN) -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
+
+# libFuzzer targets, built by clang in their own tree so that the gcc builds stay as they are; each runs
+# FUZZ_SECONDS, all side by side.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := mel_text texts scene_file
+build-fuzz:
+	@test -f build-fuzz/CMakeCache.txt || CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(GEN) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_FUZZ=ON -DKV_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: build-fuzz
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: build
 	build/bin/hostsh --interactive --plugin build/plug-ins/kelvane.so examples/demo.mel
@@ -44,4 +56,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -107,6 +107,41 @@ void SameWorkAsADirectCall(benchmark::State& state) {
 }
 BENCHMARK(SameWorkAsADirectCall);
 
+// A procedure called with an array of Arg elements: the array is passed by reference, so a call costs
+// the same whatever its size.
+void ProcCallWithAnArray(benchmark::State& state) {
+    hostsim::Session::reset();
+    hostsim::mel::runText(
+        "global proc int kvFirst(int $a[]) { return $a[0]; }\n"
+        "global int $kvBenchArray[]; $kvBenchArray[" +
+        std::to_string(state.range(0) - 1) + "] = 1;");
+    const std::string text =
+        "global int $kvBenchArray[]; int $i, $t; for ($i = 0; $i < 100; $i++) "
+        "$t += kvFirst($kvBenchArray); $t";
+    long total = 0;
+    for (auto _ : state) total += hostsim::mel::runText(text).value.toInt();
+    benchmark::DoNotOptimize(total);
+    state.counters["calls_per_s"] =
+        benchmark::Counter(100.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ProcCallWithAnArray)->Arg(10)->Arg(100000);
+
+// A generated text: one chain of Arg terms, parsed, run and freed (the parse cache is off).
+void LongOperatorChain(benchmark::State& state) {
+    hostsim::Session::reset();
+    hostsim::mel::setParseCacheLimit(0);
+    std::string text = "1";
+    for (long i = 1; i < state.range(0); ++i) text += "+1";
+    long total = 0;
+    for (auto _ : state) total += hostsim::mel::runText(text).value.toInt();
+    benchmark::DoNotOptimize(total);
+    hostsim::mel::setParseCacheLimit(512);
+    state.counters["terms_per_s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(LongOperatorChain)->Arg(1000)->Arg(100000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/NumberFormat.h"
 #include "geometry/GeometryObjects.h"
 #include "geometry/kernel/GeometryError.h"
 
@@ -79,8 +80,8 @@ struct Reader {
         if (!(c >= 0) || c != std::floor(c))
             bad(std::string("the ") + what + " must be a whole number of at least 0");
         if (c > static_cast<double>(left() / size))
-            bad(std::string("the ") + what + " is " + std::to_string(static_cast<long long>(c)) +
-                " but only " + std::to_string(left()) + " words follow");
+            bad(std::string("the ") + what + " is " + formatDouble(c) + " but only " +
+                std::to_string(left()) + " words follow");
         return static_cast<size_t>(c);
     }
     int whole(const char* what) {

@@ -109,6 +109,10 @@ struct Node {
     std::unique_ptr<ProcInfo> proc;
 
     Node(NodeKind k, int l) : kind(k), line(l) {}
+    // Frees the subtree from a worklist: a chain of 10^5 operators is a tree as deep as it is long.
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
 };
 
 // One parsed text. Immutable after parsing; shared by the parse cache and by the procedures it

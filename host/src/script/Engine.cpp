@@ -5,6 +5,7 @@
 #include <maya/MCommandMessage.h>
 
 #include <list>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -139,6 +140,10 @@ RunResult runText(const std::string& text, const RunOptions& options) {
             result.ok = true;
         } catch (const ScriptAbort&) {
             result.value = Value();
+        } catch (const std::bad_alloc&) {
+            // Outside any statement (defining the text's procedures): an error of the text.
+            result.value = Value();
+            if (st.quiet == 0) output::scriptError(1, kOutOfMemory);
         }
     }
     if (options.display) {

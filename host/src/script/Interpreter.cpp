@@ -3,10 +3,14 @@
 #include <hostsim/Output.h>
 
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
+#include "events/Undo.h"
 #include "script/EngineHooks.h"
 #include "script/PluginCommands.h"
 #include "script/PluginCommandsImpl.h"
+#include "script/Sourcing.h"
 
 namespace hostsim::mel {
 namespace {
@@ -93,6 +97,12 @@ void Interpreter::fail(int line, const std::string& message) {
 
 Value Interpreter::run(const std::shared_ptr<const Program>& program) {
     auto& st = scriptState();
+    if (st.stepBudget == 0) {
+        // Each text counts as a step too: eval("...") nests and branches like calls do.
+        if (st.quiet == 0) output::scriptError(1, "The text used up its step budget.");
+        throw ScriptAbort{};
+    }
+    if (st.stepBudget > 0) --st.stepBudget;
     for (const ProcInfo* p : program->procs)
         if (p->global) st.globalProcs[p->name] = GlobalProc{program, p};
     Frame top;
@@ -103,7 +113,7 @@ Value Interpreter::run(const std::shared_ptr<const Program>& program) {
     try {
         for (const auto& s : program->root->kids) {
             if (s->kind == NodeKind::ExprStatement) {
-                last = eval(*s->kids[0]);
+                last = evalStatement(*s->kids[0]);
                 continue;
             }
             last = Value();
@@ -252,7 +262,29 @@ Interpreter::Flow Interpreter::execBlock(const Node& n) {
     return f;
 }
 
+// Memory that runs out is an error of the innermost running statement; what that statement was building
+// is dropped, every variable keeps its last whole value.
 Interpreter::Flow Interpreter::exec(const Node& n) {
+    try {
+        return execStatement(n);
+    } catch (const std::bad_alloc&) {
+        fail(n.line, kOutOfMemory);
+    } catch (const std::length_error&) {
+        fail(n.line, kOutOfMemory);
+    }
+}
+
+Value Interpreter::evalStatement(const Node& n) {
+    try {
+        return eval(n);
+    } catch (const std::bad_alloc&) {
+        fail(n.line, kOutOfMemory);
+    } catch (const std::length_error&) {
+        fail(n.line, kOutOfMemory);
+    }
+}
+
+Interpreter::Flow Interpreter::execStatement(const Node& n) {
     switch (n.kind) {
         case NodeKind::Empty:
         case NodeKind::ProcDef:
@@ -271,6 +303,7 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
             return Flow::Normal;
         case NodeKind::While:
             while (truth(eval(*n.kids[0]), n.line)) {
+                step(n.line);
                 Flow f = exec(*n.kids[1]);
                 if (f == Flow::Break) break;
                 if (f == Flow::Return) return f;
@@ -278,6 +311,7 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
             return Flow::Normal;
         case NodeKind::DoWhile:
             do {
+                step(n.line);
                 Flow f = exec(*n.kids[0]);
                 if (f == Flow::Break) break;
                 if (f == Flow::Return) return f;
@@ -287,6 +321,7 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
             for (const auto& e : n.kids[0]->kids) eval(*e);
             for (;;) {
                 if (n.kids[1] && !truth(eval(*n.kids[1]), n.line)) break;
+                step(n.line);
                 Flow f = exec(*n.kids[3]);
                 if (f == Flow::Break) break;
                 if (f == Flow::Return) return f;
@@ -306,6 +341,7 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
                 fail(n.line, "The loop variable \"$" + n.name + "\" is an array.");
             }
             for (size_t i = 0; i < arr.size(); ++i) {
+                step(n.line);
                 Value& var = lookup(n.name)->get();  // looked up again: the body may declare variables
                 var = convert(element(arr, i), var.type(), n.line, "$" + n.name);
                 Flow f = exec(*n.kids[1]);
@@ -355,6 +391,13 @@ Interpreter::Flow Interpreter::exec(const Node& n) {
             eval(n);
             return Flow::Normal;
     }
+}
+
+void Interpreter::step(int line) {
+    long long& budget = scriptState().stepBudget;
+    if (budget < 0) return;
+    if (budget == 0) fail(line, "The text used up its step budget.");
+    --budget;
 }
 
 bool Interpreter::truth(const Value& v, int line) {
@@ -408,17 +451,9 @@ Value Interpreter::eval(const Node& n) {
                     fail(n.line, std::string("Cannot negate a value of type ") + typeName(v.type()) + ".");
             }
         }
-        case NodeKind::Binary: {
-            Value a = eval(*n.kids[0]);
-            Value b = eval(*n.kids[1]);
-            return evalBinary(n.op, a, b, n.line);
-        }
-        case NodeKind::Logical: {
-            bool a = truth(eval(*n.kids[0]), n.line);
-            if (n.op == Op::And && !a) return Value::ofInt(0);
-            if (n.op == Op::Or && a) return Value::ofInt(1);
-            return Value::ofInt(truth(eval(*n.kids[1]), n.line) ? 1 : 0);
-        }
+        case NodeKind::Binary:
+        case NodeKind::Logical:
+            return evalChain(n);
         case NodeKind::Ternary:
             return truth(eval(*n.kids[0]), n.line) ? eval(*n.kids[1]) : eval(*n.kids[2]);
         case NodeKind::Assign:
@@ -481,6 +516,49 @@ Value Interpreter::eval(const Node& n) {
     }
 }
 
+void Interpreter::checkStringLength(size_t length, int line) {
+    if (length > kMaxStringLength) fail(line, stringTooLongText());
+}
+
+// A left-associative chain (1 + 1 + 1 ...) is a tree as deep as it is long: its left spine is walked
+// in a loop, and only right operands recurse, whose nesting the parser bounds.
+Value Interpreter::evalChain(const Node& top) {
+    const size_t base = spine_.size();
+    for (const Node* p = &top; p->kind == NodeKind::Binary || p->kind == NodeKind::Logical;
+         p = p->kids[0].get())
+        spine_.push_back(p);
+    const size_t count = spine_.size() - base;
+    Value acc;
+    try {
+        acc = eval(*spine_[base + count - 1]->kids[0]);
+        for (size_t i = count; i-- > 0;) {
+            const Node& b = *spine_[base + i];
+            if (b.kind == NodeKind::Binary) {
+                Value rhs = eval(*b.kids[1]);
+                if (b.op == Op::Add && acc.type() == ValueType::String && !rhs.isArray() && !rhs.isNone()) {
+                    // Appended in place: "a" + "b" + ... stays linear in the text's length.
+                    std::string y = rhs.toString();
+                    checkStringLength(acc.text().size() + y.size(), b.line);
+                    acc.text() += y;
+                    continue;
+                }
+                acc = evalBinary(b.op, acc, rhs, b.line);
+                continue;
+            }
+            bool a = truth(acc, b.line);
+            if (b.op == Op::And ? !a : a)
+                acc = Value::ofInt(a ? 1 : 0);
+            else
+                acc = Value::ofInt(truth(eval(*b.kids[1]), b.line) ? 1 : 0);
+        }
+    } catch (...) {
+        spine_.resize(base);
+        throw;
+    }
+    spine_.resize(base);
+    return acc;
+}
+
 Value Interpreter::evalBinary(Op op, const Value& a, const Value& b, int line) {
     auto invalid = [&]() {
         fail(line,
@@ -517,7 +595,12 @@ Value Interpreter::evalBinary(Op op, const Value& a, const Value& b, int line) {
         default:
             break;
     }
-    if (op == Op::Add && str) return Value::ofString(a.toString() + b.toString());
+    if (op == Op::Add && str) {
+        std::string x = a.toString(), y = b.toString();
+        checkStringLength(x.size() + y.size(), line);
+        x += y;
+        return Value::ofString(std::move(x));
+    }
     if (str) invalid();
     if (vec) {
         Vec3 x = a.toVector(), y = b.toVector();
@@ -647,6 +730,28 @@ size_t Interpreter::elementIndex(const Node& target, int line) {
     return static_cast<size_t>(i);
 }
 
+// A procedure no text has defined yet: the script path's NAME.mel is sourced, and the global
+// procedure NAME it defines is called.
+Value Interpreter::callAutoloaded(const Node& n, std::vector<CommandArg>& args) {
+    std::string path = autoloadScript(n.name);
+    if (!path.empty()) {
+        RunResult r;
+        try {
+            r = sourceScript(path, events::undoRecording());
+        } catch (const MelError& e) {
+            fail(n.line, e.what());
+        }
+        if (!r.ok) throw ScriptAbort{};
+        auto& globals = scriptState().globalProcs;
+        auto g = globals.find(n.name);
+        if (g != globals.end()) {
+            GlobalProc p = g->second;
+            return callProc(p, args, n);
+        }
+    }
+    fail(n.line, "Cannot find procedure \"" + n.name + "\".");
+}
+
 // ---- calls ---------------------------------------------------------------------------------------
 
 Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
@@ -661,7 +766,13 @@ Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
         Frame* frame = frame_;
         int depth = scriptState().callDepth;
         try {
-            eval(*n.kids[0]);
+            try {
+                eval(*n.kids[0]);
+            } catch (const std::bad_alloc&) {
+                fail(n.line, kOutOfMemory);
+            } catch (const std::length_error&) {
+                fail(n.line, kOutOfMemory);
+            }
         } catch (const ScriptAbort&) {
             if (quiet) --st.quiet;
             frame_ = frame;
@@ -673,45 +784,66 @@ Value Interpreter::evalCall(const Node& n, bool commandSyntax) {
         if (quiet) --st.quiet;
         return Value::ofInt(0);
     }
-    std::vector<CommandArg> args;
-    args.reserve(n.kids.size());
-    for (const auto& k : n.kids) {
-        if (k->kind == NodeKind::Flag)
-            args.push_back(CommandArg{Value::ofString(k->name), true});
-        else
-            args.push_back(CommandArg{eval(*k), false});
-    }
     // Procedures first: the text's own local ones, then global ones.
+    GlobalProc proc;
     const Program* unit = frame_->unit;
     auto local = unit->localProcs.find(name);
     if (local != unit->localProcs.end()) {
-        GlobalProc p;
-        p.info = local->second;
-        return callProc(p, args, n.line);
+        proc.info = local->second;
+    } else {
+        auto& globals = scriptState().globalProcs;
+        auto g = globals.find(name);
+        if (g != globals.end()) proc = g->second;  // a copy keeps the defining text alive while it runs
     }
-    auto& globals = scriptState().globalProcs;
-    auto g = globals.find(name);
-    if (g != globals.end()) {
-        GlobalProc p = g->second;  // a copy keeps the defining text alive while it runs
-        return callProc(p, args, n.line);
+    std::vector<CommandArg> args;
+    args.reserve(n.kids.size());
+    for (size_t i = 0; i < n.kids.size(); ++i) {
+        const Node& k = *n.kids[i];
+        if (k.kind == NodeKind::Flag) {
+            args.push_back(CommandArg{Value::ofString(k.name), true});
+        } else if (proc.info && boundByReference(*proc.info, i, k)) {
+            args.push_back(CommandArg{});  // the parameter is bound to the variable itself: no copy
+        } else {
+            args.push_back(CommandArg{eval(k), false});
+        }
     }
+    if (proc.info) return callProc(proc, args, n);
     return runCommand(n, name, args, commandSyntax);
 }
 
-Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, int line) {
+// An array variable of the parameter's type is passed by reference: the procedure works on the
+// caller's array.
+bool Interpreter::boundByReference(const ProcInfo& p, size_t i, const Node& arg) {
+    if (i >= p.params.size() || !p.params[i].isArray || arg.kind != NodeKind::Variable) return false;
+    Entry* e = lookup(arg.name);
+    return e && e->get().type() == arrayOf(p.params[i].type);
+}
+
+Value Interpreter::callProc(GlobalProc proc, std::vector<CommandArg>& args, const Node& call) {
+    const int line = call.line;
     const ProcInfo& p = *proc.info;
     if (args.size() != p.params.size()) fail(line, "Wrong number of arguments on call to " + p.name + ".");
     // Counted across nested texts (eval, executeCommand), which share the one C++ stack.
     int& depth = scriptState().callDepth;
     if (depth >= kMaxCallDepth) fail(line, "Procedures nest too deeply at " + p.name + ".");
+    step(line);
     Frame f;
     f.unit = proc.unit ? proc.unit.get() : frame_->unit;
     f.proc = &p;
     f.vars.reserve(p.params.size() + 4);
     for (size_t i = 0; i < args.size(); ++i) {
         const Param& prm = p.params[i];
-        Value v = args[i].flag ? Value::ofString("-" + args[i].value.toString()) : std::move(args[i].value);
         ValueType t = prm.isArray ? arrayOf(prm.type) : prm.type;
+        // The caller's frame is suspended while the call runs, so the caller's storage stays put.
+        const Node& argNode = *call.kids[i];
+        if (!args[i].flag && boundByReference(p, i, argNode)) {
+            f.vars.push_back(Entry{prm.name, Value(), &lookup(argNode.name)->get()});
+            continue;
+        }
+        // An argument left unevaluated for a binding that no longer holds is read now.
+        if (!args[i].flag && args[i].value.isNone() && argNode.kind == NodeKind::Variable)
+            args[i].value = variable(argNode);
+        Value v = args[i].flag ? Value::ofString("-" + args[i].value.toString()) : std::move(args[i].value);
         f.vars.push_back(Entry{
             prm.name, convert(std::move(v), t, line, "argument $" + prm.name + " of " + p.name), nullptr});
     }
@@ -755,6 +887,8 @@ Value Interpreter::runCommand(const Node& n, const std::string& name, std::vecto
             throw ScriptAbort{};
         } catch (const MelError& e) {
             fail(n.line, e.what());
+        } catch (const std::bad_alloc&) {
+            fail(n.line, name + ": " + kOutOfMemory);
         } catch (const std::exception& e) {
             fail(n.line, name + ": internal error: " + e.what());
         }
@@ -767,7 +901,7 @@ Value Interpreter::runCommand(const Node& n, const std::string& name, std::vecto
         }
         return std::move(call.result);
     }
-    if (!isCommandName(name)) fail(n.line, "Cannot find procedure \"" + name + "\".");
+    if (!isCommandName(name)) return callAutoloaded(n, args);
     Value result;
     std::string t = text();
     if (messages_ && commandMessagesWanted()) sendCommandMessage(t, origin_, frame_->proc != nullptr);
@@ -778,6 +912,8 @@ Value Interpreter::runCommand(const Node& n, const std::string& name, std::vecto
         throw ScriptAbort{};
     } catch (const MelError& e) {
         fail(n.line, e.what());
+    } catch (const std::bad_alloc&) {
+        fail(n.line, name + ": " + kOutOfMemory);
     } catch (const std::exception& e) {
         fail(n.line, name + ": internal error: " + e.what());
     }

@@ -28,7 +28,8 @@ private:
     struct Entry {
         std::string name;
         Value value;
-        Value* global = nullptr;  // a global variable imported into this scope
+        Value* global = nullptr;  // a global variable imported into this scope, or the caller's array
+                                  // bound to an array parameter
         Value& get() { return global ? *global : value; }
     };
     struct Frame {
@@ -42,6 +43,10 @@ private:
     [[noreturn]] void fail(int line, const std::string& message);
 
     Flow exec(const Node& n);
+    Flow execStatement(const Node& n);
+    Value evalStatement(const Node& n);
+    Value evalChain(const Node& top);
+    void checkStringLength(size_t length, int line);
     Flow execBlock(const Node& n);
     void declare(const Node& decl);
     Value eval(const Node& n);
@@ -50,10 +55,13 @@ private:
     Value evalIncDec(const Node& n);
     size_t elementIndex(const Node& target, int line);
     Value evalCall(const Node& n, bool commandSyntax);
-    Value callProc(GlobalProc proc, std::vector<CommandArg>& args, int line);
+    Value callProc(GlobalProc proc, std::vector<CommandArg>& args, const Node& call);
+    bool boundByReference(const ProcInfo& p, size_t i, const Node& arg);
+    Value callAutoloaded(const Node& n, std::vector<CommandArg>& args);
     Value runCommand(const Node& n, const std::string& name, std::vector<CommandArg>& args,
                      bool commandSyntax);
     bool truth(const Value& v, int line);
+    void step(int line);
     Value convert(Value v, ValueType target, int line, const std::string& what);
 
     Entry* lookup(const std::string& name);
@@ -64,6 +72,7 @@ private:
     Origin origin_;
     bool messages_;
     Frame* frame_ = nullptr;
+    std::vector<const Node*> spine_;  // the left spines of the operator chains being evaluated
     Value returnValue_;
     bool haveReturn_ = false;
 };

@@ -2,6 +2,9 @@
 
 #include "script/Lexer.h"
 
+#include <new>
+#include <stdexcept>
+
 namespace hostsim::mel {
 namespace {
 
@@ -29,8 +32,14 @@ public:
 
     void run() {
         prog_.root = std::make_unique<Node>(NodeKind::Block, 1);
-        advance(LexMode::Expression);
-        while (tok_.kind != Tok::End) prog_.root->kids.push_back(statement(true));
+        try {
+            advance(LexMode::Expression);
+            while (tok_.kind != Tok::End) prog_.root->kids.push_back(statement(true));
+        } catch (const std::bad_alloc&) {
+            fail(kOutOfMemory);
+        } catch (const std::length_error&) {
+            fail(kOutOfMemory);
+        }
     }
 
 private:
@@ -559,6 +568,7 @@ private:
         t->kids.push_back(expression());
         expect(Tok::Colon);
         advance(LexMode::Expression);
+        DepthGuard guard(*this);  // the else branch nests: 1 ? 2 : 3 ? 4 : ...
         t->kids.push_back(ternary());
         return t;
     }
@@ -769,6 +779,18 @@ private:
 };
 
 }  // namespace
+
+Node::~Node() {
+    std::vector<NodePtr> pending;
+    for (auto& k : kids)
+        if (k) pending.push_back(std::move(k));
+    while (!pending.empty()) {
+        NodePtr n = std::move(pending.back());
+        pending.pop_back();
+        for (auto& k : n->kids)
+            if (k) pending.push_back(std::move(k));
+    }
+}
 
 std::shared_ptr<Program> parseProgram(std::string source, SyntaxError& error) {
     auto prog = std::make_shared<Program>();

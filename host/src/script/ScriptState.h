@@ -22,6 +22,9 @@ struct ScriptState {
     int runDepth = 0;             // nested texts
     int callDepth = 0;            // procedure calls of all running texts
     Origin origin = Origin::Api;  // of the text now running
+    // Loop rounds and procedure calls left before a text stops with an error; negative: no limit.
+    // Set by harnesses that run texts nobody wrote (a fuzzer), where `while (1);` must end.
+    long long stepBudget = -1;
 };
 
 ScriptState& scriptState();

@@ -6,6 +6,15 @@
 
 namespace hostsim::mel {
 
+// The longest string a MEL expression builds: past it, a string doubled in a loop is an error of its
+// statement rather than the end of the process's memory.
+constexpr size_t kMaxStringLength = size_t(1) << 26;
+inline std::string stringTooLongText() {
+    return "The string would be longer than " + std::to_string(kMaxStringLength) + " characters.";
+}
+// The message of a statement whose memory ran out.
+constexpr const char* kOutOfMemory = "Out of memory.";
+
 enum class ValueType { None, Int, Float, String, Vector, IntArray, FloatArray, StringArray, VectorArray };
 
 struct Vec3 {
@@ -46,6 +55,7 @@ public:
     std::vector<Vec3> toVectorArray() const;
 
     // Direct access; the value must have that type.
+    std::string& text() { return string_; }
     const std::vector<int>& ints() const { return ints_; }
     const std::vector<double>& floats() const { return floats_; }
     const std::vector<std::string>& strings() const { return strings_; }

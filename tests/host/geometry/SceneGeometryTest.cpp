@@ -218,6 +218,7 @@ TEST_F(SceneGeometryTest, SetAttrOfGeometryChecksTheWholeValueFirst) {
         {"1 1 2 1 0 2 0 0 0 1 0 0 0", "curve: knot 1 is smaller than knot 0"},
         {"1 1 2 0 1 2 0 0 0 1 0 abc 0", "expected a number for the CV coordinates, got \"abc\""},
         {"1 1 2 0 1 9 0 0 0 1 0 0 0", "the CV count is 9 but only 7 words follow"},
+        {"1 1 2 0 1 7.2e90 0 0 0 1 0 0 0", "the CV count is 7.2e+90 but only 7 words follow"},
     };
     for (const auto& [value, reason] : curveCases) {
         EXPECT_FALSE(mel(std::string("setAttr crvShape.local -type \"nurbsCurve\" ") + value + ";"));

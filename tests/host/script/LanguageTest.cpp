@@ -107,8 +107,9 @@ const Case kCases[] = {
      "proc int sum(int $a[], int $i) { if ($i >= size($a)) return 0; return $a[$i] + sum($a, $i + 1); } "
      "print (sum({1, 2, 3, 4}, 0));",
      "10"},
-    {"ProcArgumentsAreCopies",
-     "proc change(int $a[]) { $a[0] = 9; } int $x[] = {1}; change($x); print $x[0];", "1"},
+    {"ProcArraysAreReferences",
+     "proc change(int $a[]) { $a[0] = 9; } int $x[] = {1}; change($x); print $x[0];", "9"},
+    {"ProcScalarsAreCopies", "proc change(int $a) { $a = 9; } int $x = 1; change($x); print $x;", "1"},
     {"BlockScope", "int $a = 1; { int $a = 2; print $a; } print $a;", "21"},
     {"ProcSeesNoCallerLocals", "proc peek() { print $outer; } string $outer = \"x\"; peek();",
      "// Error: line 1: \"$outer\" is an undeclared variable. //\n", false},

@@ -13,6 +13,11 @@ inline void needArgs(const CommandCall& c, size_t n) {
                        ", not " + std::to_string(c.args.size()) + ".");
 }
 
+// A string a built-in is about to build, checked against the limit of MEL strings.
+inline void checkStringLength(size_t length) {
+    if (length > kMaxStringLength) throw MelError(stringTooLongText());
+}
+
 inline const Value& stringArrayArg(const CommandCall& c, size_t i) {
     if (c.args[i].type() != ValueType::StringArray)
         throw MelError(c.name + ": argument " + std::to_string(i + 1) + " must be a string array.");

@@ -8,6 +8,7 @@
 
 namespace hostsim::mel {
 namespace {
+using builtins::checkStringLength;
 using builtins::needArgs;
 using builtins::scalarText;
 using builtins::stringArrayArg;
@@ -66,7 +67,14 @@ void toText(CommandCall& c) {
     needArgs(c, 2);
     const auto& list = stringArrayArg(c, 0).strings();
     std::string sep = scalarText(c, 1), out;
-    for (size_t i = 0; i < list.size(); ++i) out += (i ? sep : "") + list[i];
+    size_t length = list.empty() ? 0 : sep.size() * (list.size() - 1);
+    for (const auto& s : list) length += s.size();
+    checkStringLength(length);
+    out.reserve(length);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += sep;
+        out += list[i];
+    }
     c.result = Value::ofString(std::move(out));
 }
 

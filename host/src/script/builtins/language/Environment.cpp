@@ -7,6 +7,7 @@
 
 #include "script/Environment.h"
 #include "script/Glob.h"
+#include "script/Sourcing.h"
 #include "script/builtins/language/Args.h"
 
 namespace hostsim::mel {
@@ -53,8 +54,8 @@ void getFileList(CommandCall& c) {
     c.result = Value::ofStringArray(std::move(names));
 }
 
-// The script path is read afresh at each source, so there is nothing to rescan.
-void rehash(CommandCall&) {}
+// `source` reads the script path afresh; the table of procedures served by autoload is built again.
+void rehash(CommandCall&) { rescanScriptPath(); }
 
 const bool reg = [] {
     CommandDef e;

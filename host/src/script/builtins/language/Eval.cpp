@@ -45,7 +45,7 @@ bool isProcedure(const std::string& name) { return scriptState().globalProcs.cou
 void exists(CommandCall& c) {
     builtins::needArgs(c, 1);
     std::string n = scalarText(c, 0);
-    c.result = Value::ofInt(isProcedure(n) || isCommandName(n) ? 1 : 0);
+    c.result = Value::ofInt(isProcedure(n) || isCommandName(n) || !autoloadScript(n).empty() ? 1 : 0);
 }
 
 void whatIs(CommandCall& c) {
@@ -55,6 +55,8 @@ void whatIs(CommandCall& c) {
         c.result = Value::ofString("Mel procedure entered interactively.");
     else if (isCommandName(n))
         c.result = Value::ofString("Command");
+    else if (std::string file = autoloadScript(n); !file.empty())
+        c.result = Value::ofString("Script found in: " + file);
     else
         c.result = Value::ofString("Unknown");
 }

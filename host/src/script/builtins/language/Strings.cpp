@@ -9,6 +9,7 @@
 
 namespace hostsim::mel {
 namespace {
+using builtins::checkStringLength;
 using builtins::needArgs;
 using builtins::scalarText;
 
@@ -116,7 +117,11 @@ void substitute(CommandCall& c) {
     Regex re(c, scalarText(c, 0));
     std::string s = scalarText(c, 1);
     size_t at = 0, n = 0;
-    if (re.search(s, at, n)) s.replace(at, n, scalarText(c, 2));
+    if (re.search(s, at, n)) {
+        std::string replacement = scalarText(c, 2);
+        checkStringLength(s.size() - n + replacement.size());
+        s.replace(at, n, replacement);
+    }
     c.result = Value::ofString(std::move(s));
 }
 
