@@ -28,7 +28,7 @@ build-asan: deps
 # FUZZ_SECONDS, all side by side.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := mel_text texts scene_file
-build-fuzz:
+build-fuzz: deps
 	@test -f build-fuzz/CMakeCache.txt || CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(GEN) \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_FUZZ=ON -DKV_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))

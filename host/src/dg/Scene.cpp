@@ -114,10 +114,26 @@ std::string makeUnique(std::string desired, NodeImpl* parent, bool dag, const No
     if (!numbered && !taken(desired, parent, dag, self)) return desired;
     std::string base = desired;
     while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back()))) base.pop_back();
-    for (unsigned long n = 1;; ++n) {
+    // A node being renamed may keep a number it holds itself: it counts from 1.
+    unsigned long* first = self ? nullptr : &scene().firstFreeNumber.try_emplace(base, 1).first->second;
+    for (unsigned long n = first ? *first : 1;; ++n) {
         std::string c = base + std::to_string(n);
-        if (!usedAnywhere(c, self)) return c;
+        if (!usedAnywhere(c, self)) {
+            if (first) *first = n;
+            return c;
+        }
     }
+}
+
+// A name given up makes its number free again for its base.
+void releaseNumber(const std::string& name) {
+    size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    if (digits == name.size() || name.size() - digits > 18) return;
+    auto it = scene().firstFreeNumber.find(name.substr(0, digits));
+    if (it == scene().firstFreeNumber.end()) return;
+    unsigned long n = std::stoul(name.substr(digits));
+    if (n > 0 && n < it->second) it->second = n;
 }
 
 void index(NodeImpl* n) { scene().byName[n->name].push_back(n); }
@@ -127,7 +143,10 @@ void unindex(NodeImpl* n) {
     if (it == scene().byName.end()) return;
     auto& v = it->second;
     v.erase(std::remove(v.begin(), v.end(), n), v.end());
-    if (v.empty()) scene().byName.erase(it);
+    if (v.empty()) {
+        scene().byName.erase(it);
+        releaseNumber(n->name);
+    }
 }
 
 void detach(NodeImpl* n) {
@@ -266,6 +285,7 @@ void clearScene() {
         deleteNode(victim);
     }
     scene().byName.clear();
+    scene().firstFreeNumber.clear();
 }
 
 void newScene() {

@@ -15,6 +15,9 @@ namespace hostsim::dg {
 struct SceneState {
     std::vector<NodePtr> nodes;                                      // creation order
     std::unordered_map<std::string, std::vector<NodeImpl*>> byName;  // by node name (namespace included)
+    // Per base of numbered names ("pPlane" of "pPlane3"): every number below it is in use, so that a new
+    // numbered name does not count up from 1 through every node made before it.
+    std::unordered_map<std::string, unsigned long> firstFreeNumber;
     uint64_t nextSerial = 1;
 };
 SceneState& scene();

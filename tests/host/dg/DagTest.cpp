@@ -2,6 +2,10 @@
 #include <maya/MFnDagNode.h>
 #include <maya/MNodeMessage.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "TestNodes.h"
 #include "dg/Scene.h"
 
@@ -41,6 +45,35 @@ TEST_F(DagTest, NamesFollowTheHostRules) {
     std::string err;
     hostsim::scene::createNode("noSuchType", "x", MObject(), nullptr, &err);
     EXPECT_EQ(err, "Unknown object type: noSuchType");
+}
+
+// Numbered names take the lowest number no node uses, whatever was made, renamed and deleted before:
+// checked against a plain count from 1 over the scene's names.
+TEST_F(DagTest, NumberedNamesTakeTheLowestFreeNumber) {
+    std::mt19937 random(7);
+    std::vector<MObject> made;
+    auto lowestFree = [](const std::string& base) {
+        for (unsigned long n = 1;; ++n)
+            if (hostsim::scene::findNode(base + std::to_string(n)).isNull()) return base + std::to_string(n);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int action = static_cast<int>(random() % 4);
+        if (action < 2 || made.empty()) {
+            const std::string base = random() % 2 ? "ball" : "cube";
+            const std::string expected = lowestFree(base);
+            MObject n = make("transform", random() % 2 ? base + "#" : base + "1");
+            ASSERT_EQ(MFnDependencyNode(n).name().asChar(), expected) << "step " << step;
+            made.push_back(n);
+        } else {
+            const size_t k = random() % made.size();
+            if (action == 2) {
+                ASSERT_TRUE(hostsim::scene::deleteNode(made[k]));
+                made.erase(made.begin() + static_cast<long>(k));
+            } else {
+                ASSERT_TRUE(hostsim::scene::rename(made[k], "other" + std::to_string(step)));
+            }
+        }
+    }
 }
 
 TEST_F(DagTest, PathsAndSiblingUniqueness) {
