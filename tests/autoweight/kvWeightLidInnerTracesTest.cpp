@@ -3,9 +3,9 @@
 //
 // The meshes are grids of unit squares in the XY plane, raised towards the viewer (+z, the frame axis)
 // by a height that depends on the column. The corner-to-corner search steps only onto a vertex that
-// lies lowest or highest of its column's neighbours (on a groove or a ridge): on a slope, its
-// neighbours above and below lie one in front of it and one behind it, and it is passed over. So the
-// routes the search can take are plain from the heights.
+// lies lowest or highest among its neighbours above and below (on a groove or a ridge): on a slope,
+// one of them lies in front of it and the other behind it, and it is passed over. So the routes the
+// search can take are plain from the heights.
 #include <hostsim/Output.h>
 #include <maya/MIntArray.h>
 
@@ -32,8 +32,6 @@ struct HeightGrid {
     int columns() const { return xMax - xMin + 1; }
     int count() const { return columns() * (yMax - yMin + 1); }
     int id(int x, int y) const { return (y - yMin) * columns() + (x - xMin); }
-    int xOf(int v) const { return v % columns() + xMin; }
-    int yOf(int v) const { return v / columns() + yMin; }
 
     awtest::MeshUnderTest make(const std::string& name) const {
         std::vector<MPoint> points;
