@@ -1,7 +1,8 @@
 // The deformer's own worker threads: a range of vertices split into one fixed, contiguous chunk per
-// thread. Workers touch only plain arrays that the calling thread prepared; every host call stays on the
-// calling thread. Each vertex's result depends on that vertex alone, so the output is the same whatever
-// the thread count.
+// thread. Workers touch plain arrays that the calling thread prepared, and the read-only queries of
+// curve and surface function sets of their own on geometry data objects, which the host allows on any
+// thread; every other host call stays on the calling thread. Each vertex's result depends on that vertex
+// alone, so the output is the same whatever the thread count.
 #pragma once
 
 #include <cstddef>

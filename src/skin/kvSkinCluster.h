@@ -235,8 +235,6 @@ private:
     void prefetchVertex(uint32_t vertex, bool recomputing) const;
     // Refreshes every sample that some binding reads and whose state is older than its live geometry.
     void refreshUsedSamples(MArrayDataHandle& influencesHandle);
-    // The rest geometry of an influence, attached on first use in a pass.
-    const InfluenceGeometry& restGeometry(uint32_t influence, MArrayDataHandle& influencesHandle);
     // The displacements and output of one vertex whose bindings are all made.
     template <typename Work>
     void deformVertex(PassVertex& vertex, Work& work, const std::vector<PassInfluence>& passInfluences,

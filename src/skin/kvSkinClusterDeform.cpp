@@ -70,12 +70,22 @@ constexpr size_t kAhead = 8;
 // Work of one chunk of vertices: its bind requests, failures seen and counts.
 struct ChunkWork {
     std::vector<uint32_t> deferred;                      // positions of vertices with bindings to make
+    std::vector<uint8_t> needed;                         // per influence: some deferred vertex binds to it
     std::vector<std::pair<uint64_t, uint8_t>> failures;  // ((position << 32) | influence, kind)
     unsigned displacementsRecomputed = 0;
     unsigned displacementsReused = 0;
     unsigned outputsFromCache = 0;
     unsigned verticesWritten = 0;
+    unsigned bindingsMade = 0;
 };
+
+// Marks a sample as read by a binding. Chunks on different threads may mark the same sample; every
+// one of them writes the same 1, and the marks are read only after the chunks are joined.
+inline void markUsed(std::vector<uint8_t>& used, uint32_t sample) {
+    if (sample >= used.size()) return;
+    uint8_t* mark = &used[sample];
+    if (!__atomic_load_n(mark, __ATOMIC_RELAXED)) __atomic_store_n(mark, uint8_t(1), __ATOMIC_RELAXED);
+}
 
 }  // namespace
 
@@ -366,7 +376,8 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
                 BindingSlot& slot = slotFor(v, i);
                 if (slot.binding.count == 0 || slot.epoch != pi.epoch) {
                     toBind = true;
-                    break;
+                    if (w.needed.empty()) w.needed.assign(influenceCount, 0);
+                    w.needed[i] = 1;
                 }
             }
             if (toBind) {
@@ -377,38 +388,59 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         }
     });
 
-    // Bindings that must be made: the closest points come from the host, on this thread.
-    std::vector<std::pair<uint64_t, uint8_t>> failures;
+    // Bindings that must be made. The rest geometry of each influence they need comes from the data
+    // block here; each chunk attaches function sets of its own to it for the closest-point queries.
     std::vector<uint32_t> deferred;
+    std::vector<MObject> restObjects(influenceCount);
     for (ChunkWork& w : work) {
         deferred.insert(deferred.end(), w.deferred.begin(), w.deferred.end());
-        for (uint32_t k : w.deferred) {
-            const PassVertex& pv = vertices[k];
-            for (int32_t i : weights.nonZero(pv.index)) {
-                const PassInfluence& pi = passInfluences[i];
-                if (pi.type == 3 || pi.failure != kBindable) continue;
-                BindingSlot& slot = slotFor(pv.index, i);
-                if (slot.binding.count != 0 && slot.epoch == pi.epoch) continue;
-                const InfluenceBuild& build = influenceBuilds[i];
-                VertexBinding& b = slot.binding;
-                b = VertexBinding();
-                BindFailure failure =
-                    bindPoint(b, restGeometry(static_cast<uint32_t>(i), influencesHandle), build.type,
-                              build.sampleU, build.sampleV, build.inverse, pv.p);
-                slot.epoch = build.epoch;
-                if (failure != kBindable) {
-                    // Tried again at the next pass that needs it.
-                    b.count = 0;
-                    if (bindFailureText(failure) != nullptr)
-                        failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
-                    continue;
-                }
-                ++passCounts.bindingsMade;
-                std::vector<uint8_t>& used = samplesUsed[i];
-                for (unsigned j = 0; j < b.count; ++j) {
-                    if (b.index[j] < used.size()) used[b.index[j]] = 1;
+        for (uint32_t i = 0; i < w.needed.size(); ++i) {
+            if (w.needed[i] && restObjects[i].isNull())
+                restObjects[i] = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
+        }
+    }
+    std::vector<std::pair<uint64_t, uint8_t>> failures;
+    if (!deferred.empty()) {
+        const unsigned bindChunks = repeatedIndex ? 1 : skinthreads::chunkCount(deferred.size(), 256);
+        std::vector<ChunkWork> binds(bindChunks);
+        skinthreads::forChunks(deferred.size(), bindChunks, [&](unsigned chunk, size_t begin, size_t end) {
+            ChunkWork& w = binds[chunk];
+            std::vector<InfluenceGeometry> rest(influenceCount);
+            for (size_t d = begin; d < end; ++d) {
+                const uint32_t k = deferred[d];
+                const PassVertex& pv = vertices[k];
+                for (int32_t i : weights.nonZero(pv.index)) {
+                    const PassInfluence& pi = passInfluences[i];
+                    if (pi.type == 3 || pi.failure != kBindable) continue;
+                    BindingSlot& slot = slotFor(pv.index, i);
+                    if (slot.binding.count != 0 && slot.epoch == pi.epoch) continue;
+                    const InfluenceBuild& build = influenceBuilds[i];
+                    InfluenceGeometry& geometry = rest[i];
+                    if (!geometry.attempted()) {
+                        if (build.type == 1) geometry.attachCurve(restObjects[i]);
+                        if (build.type == 2) geometry.attachSurface(restObjects[i]);
+                    }
+                    VertexBinding& b = slot.binding;
+                    b = VertexBinding();
+                    BindFailure failure =
+                        bindPoint(b, geometry, build.type, build.sampleU, build.sampleV, build.inverse, pv.p);
+                    slot.epoch = build.epoch;
+                    if (failure != kBindable) {
+                        // Tried again at the next pass that needs it.
+                        b.count = 0;
+                        if (bindFailureText(failure) != nullptr)
+                            w.failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
+                        continue;
+                    }
+                    ++w.bindingsMade;
+                    std::vector<uint8_t>& used = samplesUsed[i];
+                    for (unsigned j = 0; j < b.count; ++j) markUsed(used, b.index[j]);
                 }
             }
+        });
+        for (ChunkWork& w : binds) {
+            passCounts.bindingsMade += w.bindingsMade;
+            failures.insert(failures.end(), w.failures.begin(), w.failures.end());
         }
     }
     if (!deferred.empty()) {
