@@ -16,8 +16,10 @@ unsigned threadCount();
 // 0 goes back to the environment or the machine's count. For benchmarks and tests.
 void setThreadCount(unsigned count);
 
-// Runs body(chunk, begin, end) over [0, n) in `chunks` contiguous ranges, chunk 0 on the calling thread.
-// The ranges depend only on n and `chunks`. Below `grain` items a single chunk is used.
+// Runs body(chunk, begin, end) over [0, n) in `chunks` contiguous ranges, shared by the calling thread
+// and up to threadCount() - 1 workers, each taking the next range not yet taken. The ranges depend only
+// on n and `chunks`; which thread runs one does not matter. chunkCount gives a few chunks a thread, one
+// below `grain` items or with a single thread.
 unsigned chunkCount(size_t n, size_t grain = 4096);
 void forChunks(size_t n, unsigned chunks, const std::function<void(unsigned, size_t, size_t)>& body);
 
