@@ -32,6 +32,7 @@
 #include "skin/InfluenceGeometry.h"
 #include "skin/SkinErrors.h"
 #include "skin/SkinRecords.h"
+#include "skin/VertexMarks.h"
 #include "skin/WeightNormalization.h"
 #include "skin/WeightTable.h"
 #include "skin/WeightUndoStack.h"
@@ -118,7 +119,9 @@ public:
     uint32_t vertexCountOfTable() const { return vertexCount; }
     uint32_t influenceCountOfTable() const { return influenceCount; }
     const WeightTable& weightTable() const { return weights; }
-    const std::set<int32_t>& dirtyVertexSet() const { return dirtyVertices; }
+    std::set<int32_t> dirtyVertexSet() const {
+        return std::set<int32_t>(dirtyVertices.list().begin(), dirtyVertices.list().end());
+    }
     const std::set<int32_t>& changedSinceSnapshotSet() const { return changedSinceSnapshot; }
     const std::map<int32_t, InfluenceSet>& editedThisCommandMap() const { return editedThisCommand; }
     const std::vector<uint8_t>& influenceTypeTable() const { return influenceTypes; }
@@ -238,7 +241,7 @@ private:
     // The displacements and output of one vertex whose bindings are all made.
     template <typename Work>
     void deformVertex(PassVertex& vertex, Work& work, const std::vector<PassInfluence>& passInfluences,
-                      const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double envelope);
+                      const VertexMarks& vertexDirty, const MMatrix& inverse, double envelope);
     BindingSlot& slotFor(uint32_t vertex, int32_t influence);
     VertexBinding& bindingFor(uint32_t vertex, int32_t influence);
     void growInfluenceTables(uint32_t count);
@@ -263,7 +266,7 @@ private:
     MString savedUserWeightListSource;
     MString savedDefaultWeightListSource;
     WeightUndoStack undoStack;
-    std::set<int32_t> dirtyVertices;
+    VertexMarks dirtyVertices;
     std::set<int32_t> changedSinceSnapshot;
     bool undoing = false;
     std::map<int32_t, InfluenceSet> editedThisCommand;

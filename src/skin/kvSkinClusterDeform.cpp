@@ -110,10 +110,10 @@ void writeVertex(Vertex& pv, MPoint out, double e, Work& w) {
 
 template <typename Work>
 void kvSkinCluster::deformVertex(PassVertex& pv, Work& w, const std::vector<PassInfluence>& passInfluences,
-                                 const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double e) {
+                                 const VertexMarks& vertexDirty, const MMatrix& inverse, double e) {
     const uint32_t v = pv.index;
     const MPoint& p = pv.p;
-    const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+    const bool dirty = vertexDirty.marked(v);
     double tx = 0.0, ty = 0.0, tz = 0.0;
     int level = 1;
     bool complete = true;
@@ -317,13 +317,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     for (uint32_t i = 0; i < influenceDirty.size(); ++i) {
         if (influenceDirty[i]) dirtyInfluenceBits |= uint64_t(1) << (i % 64);
     }
-    std::vector<uint8_t> vertexDirty;
-    if (!dirtyVertices.empty()) {
-        vertexDirty.assign(vertexCount, 0);
-        for (int32_t v : dirtyVertices) {
-            if (v >= 0 && static_cast<uint32_t>(v) < vertexCount) vertexDirty[v] = 1;
-        }
-    }
+    const VertexMarks& vertexDirty = dirtyVertices;
 
     const MMatrix offsetMatrixCopy = offsetMatrixValue;
     const MMatrix inverse = inverseOffsetMatrix;
@@ -352,7 +346,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
             if (nonZero.empty()) continue;
             carry(pv.in.x, pv.in.y, pv.in.z, offsetMatrixCopy, pv.p.x, pv.p.y, pv.p.z);
             const MPoint& p = pv.p;
-            const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+            const bool dirty = vertexDirty.marked(v);
             const OutputCacheEntry& cached = outputCache[v];
             if (cached.valid && cached.complete && !dirty && cached.input == p &&
                 (cached.influenceBits & dirtyInfluenceBits) == 0) {
@@ -368,6 +362,13 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
                 for (BindingSlot& slot : row.slots) slot.binding = VertexBinding();
                 row.boundAt = p;
                 row.bound = true;
+            }
+            if (row.slots.empty()) {
+                // One block for the vertex's bindings rather than one per size it grows through.
+                size_t bindable = 0;
+                for (int32_t i : nonZero)
+                    bindable += passInfluences[i].type != 3 && passInfluences[i].failure == kBindable;
+                row.slots.reserve(bindable);
             }
             bool toBind = false;
             for (int32_t i : nonZero) {
