@@ -210,9 +210,8 @@ private:
     };
     // One vertex of the iterator during a pass.
     struct PassVertex {
-        MPoint in;   // incoming position
-        MPoint p;    // carried by the offset matrix
-        MPoint out;  // what is written
+        MPoint point;  // the incoming position; once `write` is set, the position written
+        MPoint p;      // the incoming position carried by the offset matrix
         uint32_t index = 0;
         bool write = false;
     };

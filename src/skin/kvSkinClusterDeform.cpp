@@ -67,8 +67,9 @@ namespace {
 // How many vertices ahead a sweep asks for the memory it will read.
 constexpr size_t kAhead = 8;
 
-// Work of one chunk of vertices: its bind requests, failures seen and counts.
-struct ChunkWork {
+// Work of one chunk of vertices: its bind requests, failures seen and counts. Chunks on different
+// threads count into neighbouring entries: each has cache lines of its own.
+struct alignas(64) ChunkWork {
     std::vector<uint32_t> deferred;                      // positions of vertices with bindings to make
     std::vector<uint8_t> needed;                         // per influence: some deferred vertex binds to it
     std::vector<std::pair<uint64_t, uint8_t>> failures;  // ((position << 32) | influence, kind)
@@ -94,14 +95,14 @@ namespace {
 // Blends with the envelope and marks the vertex for writing, unless it stays where it came in.
 template <typename Vertex, typename Work>
 void writeVertex(Vertex& pv, MPoint out, double e, Work& w) {
-    const MPoint& in = pv.in;
+    const MPoint in = pv.point;
     if (out.x == in.x && out.y == in.y && out.z == in.z) return;
     if (e < 1.0) {
         out.x = e * out.x + (1.0 - e) * in.x;
         out.y = e * out.y + (1.0 - e) * in.y;
         out.z = e * out.z + (1.0 - e) * in.z;
     }
-    pv.out = out;
+    pv.point = out;
     pv.write = true;
     ++w.verticesWritten;
 }
@@ -281,7 +282,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         pv.index = index < 0 ? UINT32_MAX : static_cast<uint32_t>(index);
         if (index >= 0 && pv.index + 1 > largest) largest = pv.index + 1;
         if (pv.index != vertices.size()) sequential = false;
-        pv.in = iter.position(MSpace::kObject);
+        pv.point = iter.position(MSpace::kObject);
         vertices.push_back(pv);
     }
     bool repeatedIndex = false;
@@ -344,7 +345,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
             const uint32_t v = pv.index;
             const WeightTable::IndexSet& nonZero = weights.nonZero(v);
             if (nonZero.empty()) continue;
-            carry(pv.in.x, pv.in.y, pv.in.z, offsetMatrixCopy, pv.p.x, pv.p.y, pv.p.z);
+            carry(pv.point.x, pv.point.y, pv.point.z, offsetMatrixCopy, pv.p.x, pv.p.y, pv.p.z);
             const MPoint& p = pv.p;
             const bool dirty = vertexDirty.marked(v);
             const OutputCacheEntry& cached = outputCache[v];
@@ -470,7 +471,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     if (anyWrite) {
         iter.reset();
         for (size_t k = 0; k < vertices.size() && !iter.isDone(); ++k, iter.next()) {
-            if (vertices[k].write) iter.setPosition(vertices[k].out, MSpace::kObject);
+            if (vertices[k].write) iter.setPosition(vertices[k].point, MSpace::kObject);
         }
     }
 
