@@ -65,7 +65,7 @@ void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
 namespace {
 
 // How many vertices ahead a sweep asks for the memory it will read.
-constexpr size_t kAhead = 8;
+constexpr size_t kAhead = 24;
 
 // Work of one chunk of vertices: its bind requests, failures seen and counts. Chunks on different
 // threads count into neighbouring entries: each has cache lines of its own.
