@@ -32,6 +32,7 @@
 #include "skin/InfluenceGeometry.h"
 #include "skin/SkinErrors.h"
 #include "skin/SkinRecords.h"
+#include "skin/VertexMarks.h"
 #include "skin/WeightNormalization.h"
 #include "skin/WeightTable.h"
 #include "skin/WeightUndoStack.h"
@@ -118,7 +119,9 @@ public:
     uint32_t vertexCountOfTable() const { return vertexCount; }
     uint32_t influenceCountOfTable() const { return influenceCount; }
     const WeightTable& weightTable() const { return weights; }
-    const std::set<int32_t>& dirtyVertexSet() const { return dirtyVertices; }
+    std::set<int32_t> dirtyVertexSet() const {
+        return std::set<int32_t>(dirtyVertices.list().begin(), dirtyVertices.list().end());
+    }
     const std::set<int32_t>& changedSinceSnapshotSet() const { return changedSinceSnapshot; }
     const std::map<int32_t, InfluenceSet>& editedThisCommandMap() const { return editedThisCommand; }
     const std::vector<uint8_t>& influenceTypeTable() const { return influenceTypes; }
@@ -207,9 +210,8 @@ private:
     };
     // One vertex of the iterator during a pass.
     struct PassVertex {
-        MPoint in;   // incoming position
-        MPoint p;    // carried by the offset matrix
-        MPoint out;  // what is written
+        MPoint point;  // the incoming position; once `write` is set, the position written
+        MPoint p;      // the incoming position carried by the offset matrix
         uint32_t index = 0;
         bool write = false;
     };
@@ -235,12 +237,10 @@ private:
     void prefetchVertex(uint32_t vertex, bool recomputing) const;
     // Refreshes every sample that some binding reads and whose state is older than its live geometry.
     void refreshUsedSamples(MArrayDataHandle& influencesHandle);
-    // The rest geometry of an influence, attached on first use in a pass.
-    const InfluenceGeometry& restGeometry(uint32_t influence, MArrayDataHandle& influencesHandle);
     // The displacements and output of one vertex whose bindings are all made.
     template <typename Work>
     void deformVertex(PassVertex& vertex, Work& work, const std::vector<PassInfluence>& passInfluences,
-                      const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double envelope);
+                      const VertexMarks& vertexDirty, const MMatrix& inverse, double envelope);
     BindingSlot& slotFor(uint32_t vertex, int32_t influence);
     VertexBinding& bindingFor(uint32_t vertex, int32_t influence);
     void growInfluenceTables(uint32_t count);
@@ -265,7 +265,7 @@ private:
     MString savedUserWeightListSource;
     MString savedDefaultWeightListSource;
     WeightUndoStack undoStack;
-    std::set<int32_t> dirtyVertices;
+    VertexMarks dirtyVertices;
     std::set<int32_t> changedSinceSnapshot;
     bool undoing = false;
     std::map<int32_t, InfluenceSet> editedThisCommand;

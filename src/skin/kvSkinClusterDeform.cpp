@@ -65,17 +65,28 @@ void kvSkinCluster::applyPendingRemovals(MDataBlock& block) {
 namespace {
 
 // How many vertices ahead a sweep asks for the memory it will read.
-constexpr size_t kAhead = 8;
+constexpr size_t kAhead = 24;
 
-// Work of one chunk of vertices: its bind requests, failures seen and counts.
-struct ChunkWork {
+// Work of one chunk of vertices: its bind requests, failures seen and counts. Chunks on different
+// threads count into neighbouring entries: each has cache lines of its own.
+struct alignas(64) ChunkWork {
     std::vector<uint32_t> deferred;                      // positions of vertices with bindings to make
+    std::vector<uint8_t> needed;                         // per influence: some deferred vertex binds to it
     std::vector<std::pair<uint64_t, uint8_t>> failures;  // ((position << 32) | influence, kind)
     unsigned displacementsRecomputed = 0;
     unsigned displacementsReused = 0;
     unsigned outputsFromCache = 0;
     unsigned verticesWritten = 0;
+    unsigned bindingsMade = 0;
 };
+
+// Marks a sample as read by a binding. Chunks on different threads may mark the same sample; every
+// one of them writes the same 1, and the marks are read only after the chunks are joined.
+inline void markUsed(std::vector<uint8_t>& used, uint32_t sample) {
+    if (sample >= used.size()) return;
+    uint8_t* mark = &used[sample];
+    if (!__atomic_load_n(mark, __ATOMIC_RELAXED)) __atomic_store_n(mark, uint8_t(1), __ATOMIC_RELAXED);
+}
 
 }  // namespace
 
@@ -84,14 +95,14 @@ namespace {
 // Blends with the envelope and marks the vertex for writing, unless it stays where it came in.
 template <typename Vertex, typename Work>
 void writeVertex(Vertex& pv, MPoint out, double e, Work& w) {
-    const MPoint& in = pv.in;
+    const MPoint in = pv.point;
     if (out.x == in.x && out.y == in.y && out.z == in.z) return;
     if (e < 1.0) {
         out.x = e * out.x + (1.0 - e) * in.x;
         out.y = e * out.y + (1.0 - e) * in.y;
         out.z = e * out.z + (1.0 - e) * in.z;
     }
-    pv.out = out;
+    pv.point = out;
     pv.write = true;
     ++w.verticesWritten;
 }
@@ -100,10 +111,10 @@ void writeVertex(Vertex& pv, MPoint out, double e, Work& w) {
 
 template <typename Work>
 void kvSkinCluster::deformVertex(PassVertex& pv, Work& w, const std::vector<PassInfluence>& passInfluences,
-                                 const std::vector<uint8_t>& vertexDirty, const MMatrix& inverse, double e) {
+                                 const VertexMarks& vertexDirty, const MMatrix& inverse, double e) {
     const uint32_t v = pv.index;
     const MPoint& p = pv.p;
-    const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+    const bool dirty = vertexDirty.marked(v);
     double tx = 0.0, ty = 0.0, tz = 0.0;
     int level = 1;
     bool complete = true;
@@ -271,7 +282,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         pv.index = index < 0 ? UINT32_MAX : static_cast<uint32_t>(index);
         if (index >= 0 && pv.index + 1 > largest) largest = pv.index + 1;
         if (pv.index != vertices.size()) sequential = false;
-        pv.in = iter.position(MSpace::kObject);
+        pv.point = iter.position(MSpace::kObject);
         vertices.push_back(pv);
     }
     bool repeatedIndex = false;
@@ -307,13 +318,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     for (uint32_t i = 0; i < influenceDirty.size(); ++i) {
         if (influenceDirty[i]) dirtyInfluenceBits |= uint64_t(1) << (i % 64);
     }
-    std::vector<uint8_t> vertexDirty;
-    if (!dirtyVertices.empty()) {
-        vertexDirty.assign(vertexCount, 0);
-        for (int32_t v : dirtyVertices) {
-            if (v >= 0 && static_cast<uint32_t>(v) < vertexCount) vertexDirty[v] = 1;
-        }
-    }
+    const VertexMarks& vertexDirty = dirtyVertices;
 
     const MMatrix offsetMatrixCopy = offsetMatrixValue;
     const MMatrix inverse = inverseOffsetMatrix;
@@ -340,9 +345,9 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
             const uint32_t v = pv.index;
             const WeightTable::IndexSet& nonZero = weights.nonZero(v);
             if (nonZero.empty()) continue;
-            carry(pv.in.x, pv.in.y, pv.in.z, offsetMatrixCopy, pv.p.x, pv.p.y, pv.p.z);
+            carry(pv.point.x, pv.point.y, pv.point.z, offsetMatrixCopy, pv.p.x, pv.p.y, pv.p.z);
             const MPoint& p = pv.p;
-            const bool dirty = !vertexDirty.empty() && vertexDirty[v];
+            const bool dirty = vertexDirty.marked(v);
             const OutputCacheEntry& cached = outputCache[v];
             if (cached.valid && cached.complete && !dirty && cached.input == p &&
                 (cached.influenceBits & dirtyInfluenceBits) == 0) {
@@ -359,6 +364,13 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
                 row.boundAt = p;
                 row.bound = true;
             }
+            if (row.slots.empty()) {
+                // One block for the vertex's bindings rather than one per size it grows through.
+                size_t bindable = 0;
+                for (int32_t i : nonZero)
+                    bindable += passInfluences[i].type != 3 && passInfluences[i].failure == kBindable;
+                row.slots.reserve(bindable);
+            }
             bool toBind = false;
             for (int32_t i : nonZero) {
                 const PassInfluence& pi = passInfluences[i];
@@ -366,7 +378,8 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
                 BindingSlot& slot = slotFor(v, i);
                 if (slot.binding.count == 0 || slot.epoch != pi.epoch) {
                     toBind = true;
-                    break;
+                    if (w.needed.empty()) w.needed.assign(influenceCount, 0);
+                    w.needed[i] = 1;
                 }
             }
             if (toBind) {
@@ -377,38 +390,59 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
         }
     });
 
-    // Bindings that must be made: the closest points come from the host, on this thread.
-    std::vector<std::pair<uint64_t, uint8_t>> failures;
+    // Bindings that must be made. The rest geometry of each influence they need comes from the data
+    // block here; each chunk attaches function sets of its own to it for the closest-point queries.
     std::vector<uint32_t> deferred;
+    std::vector<MObject> restObjects(influenceCount);
     for (ChunkWork& w : work) {
         deferred.insert(deferred.end(), w.deferred.begin(), w.deferred.end());
-        for (uint32_t k : w.deferred) {
-            const PassVertex& pv = vertices[k];
-            for (int32_t i : weights.nonZero(pv.index)) {
-                const PassInfluence& pi = passInfluences[i];
-                if (pi.type == 3 || pi.failure != kBindable) continue;
-                BindingSlot& slot = slotFor(pv.index, i);
-                if (slot.binding.count != 0 && slot.epoch == pi.epoch) continue;
-                const InfluenceBuild& build = influenceBuilds[i];
-                VertexBinding& b = slot.binding;
-                b = VertexBinding();
-                BindFailure failure =
-                    bindPoint(b, restGeometry(static_cast<uint32_t>(i), influencesHandle), build.type,
-                              build.sampleU, build.sampleV, build.inverse, pv.p);
-                slot.epoch = build.epoch;
-                if (failure != kBindable) {
-                    // Tried again at the next pass that needs it.
-                    b.count = 0;
-                    if (bindFailureText(failure) != nullptr)
-                        failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
-                    continue;
-                }
-                ++passCounts.bindingsMade;
-                std::vector<uint8_t>& used = samplesUsed[i];
-                for (unsigned j = 0; j < b.count; ++j) {
-                    if (b.index[j] < used.size()) used[b.index[j]] = 1;
+        for (uint32_t i = 0; i < w.needed.size(); ++i) {
+            if (w.needed[i] && restObjects[i].isNull())
+                restObjects[i] = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
+        }
+    }
+    std::vector<std::pair<uint64_t, uint8_t>> failures;
+    if (!deferred.empty()) {
+        const unsigned bindChunks = repeatedIndex ? 1 : skinthreads::chunkCount(deferred.size(), 256);
+        std::vector<ChunkWork> binds(bindChunks);
+        skinthreads::forChunks(deferred.size(), bindChunks, [&](unsigned chunk, size_t begin, size_t end) {
+            ChunkWork& w = binds[chunk];
+            std::vector<InfluenceGeometry> rest(influenceCount);
+            for (size_t d = begin; d < end; ++d) {
+                const uint32_t k = deferred[d];
+                const PassVertex& pv = vertices[k];
+                for (int32_t i : weights.nonZero(pv.index)) {
+                    const PassInfluence& pi = passInfluences[i];
+                    if (pi.type == 3 || pi.failure != kBindable) continue;
+                    BindingSlot& slot = slotFor(pv.index, i);
+                    if (slot.binding.count != 0 && slot.epoch == pi.epoch) continue;
+                    const InfluenceBuild& build = influenceBuilds[i];
+                    InfluenceGeometry& geometry = rest[i];
+                    if (!geometry.attempted()) {
+                        if (build.type == 1) geometry.attachCurve(restObjects[i]);
+                        if (build.type == 2) geometry.attachSurface(restObjects[i]);
+                    }
+                    VertexBinding& b = slot.binding;
+                    b = VertexBinding();
+                    BindFailure failure =
+                        bindPoint(b, geometry, build.type, build.sampleU, build.sampleV, build.inverse, pv.p);
+                    slot.epoch = build.epoch;
+                    if (failure != kBindable) {
+                        // Tried again at the next pass that needs it.
+                        b.count = 0;
+                        if (bindFailureText(failure) != nullptr)
+                            w.failures.emplace_back((uint64_t(k) << 32) | uint32_t(i), failure);
+                        continue;
+                    }
+                    ++w.bindingsMade;
+                    std::vector<uint8_t>& used = samplesUsed[i];
+                    for (unsigned j = 0; j < b.count; ++j) markUsed(used, b.index[j]);
                 }
             }
+        });
+        for (ChunkWork& w : binds) {
+            passCounts.bindingsMade += w.bindingsMade;
+            failures.insert(failures.end(), w.failures.begin(), w.failures.end());
         }
     }
     if (!deferred.empty()) {
@@ -437,7 +471,7 @@ MStatus kvSkinCluster::deform(MDataBlock& block, MItGeometry& iter, const MMatri
     if (anyWrite) {
         iter.reset();
         for (size_t k = 0; k < vertices.size() && !iter.isDone(); ++k, iter.next()) {
-            if (vertices[k].write) iter.setPosition(vertices[k].out, MSpace::kObject);
+            if (vertices[k].write) iter.setPosition(vertices[k].point, MSpace::kObject);
         }
     }
 

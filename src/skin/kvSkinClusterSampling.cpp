@@ -97,16 +97,6 @@ void kvSkinCluster::prepareInfluences(MArrayDataHandle& influencesHandle) {
     }
 }
 
-const InfluenceGeometry& kvSkinCluster::restGeometry(uint32_t i, MArrayDataHandle& influencesHandle) {
-    InfluenceGeometry& geometry = passRestGeometry[i];
-    if (!geometry.attempted()) {
-        MObject object = getBaseInfluenceObject(influencesHandle, i, passRestObjects);
-        if (influenceBuilds[i].type == 1) geometry.attachCurve(object);
-        if (influenceBuilds[i].type == 2) geometry.attachSurface(object);
-    }
-    return geometry;
-}
-
 void kvSkinCluster::rebuildInfluence(uint32_t i, const InfluenceBuild& key,
                                      MArrayDataHandle& influencesHandle) {
     InfluenceBuild& build = influenceBuilds[i];

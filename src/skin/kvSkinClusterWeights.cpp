@@ -44,7 +44,7 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
         return;
     }
     changedSinceSnapshot.insert(static_cast<int32_t>(vertex));
-    dirtyVertices.insert(static_cast<int32_t>(vertex));
+    dirtyVertices.mark(vertex);
 
     if (MGlobal::isUndoing()) {
         undoing = true;

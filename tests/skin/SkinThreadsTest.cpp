@@ -62,8 +62,13 @@ void setCurve(const std::string& name, const MObject& data) {
     EXPECT_TRUE(SkinTest::plug(name).setValue(data));
 }
 
+struct Passes {
+    std::vector<std::vector<MPoint>> points;
+    std::vector<std::string> printed;  // what each pass printed
+};
+
 // Every pass of the same edits on a random rig, with `threads` threads.
-std::vector<std::vector<MPoint>> passes(unsigned threads) {
+Passes passes(unsigned threads) {
     skinthreads::setThreadCount(threads);
     hostsim::Session::reset();
     EXPECT_TRUE(kvtest::registerSkinClusterType());
@@ -85,6 +90,17 @@ std::vector<std::vector<MPoint>> passes(unsigned threads) {
     EXPECT_TRUE(SkinTest::plug("skin1.influences[5].sampleV").setValue(static_cast<short>(5)));
     setCurve("skin1.influences[5].baseSurfaceData", patch(0.0, 0.0));
     setCurve("skin1.influences[5].surfaceData", patch(0.0, 0.0));
+    // A curve without samples and one without rest geometry: each vertex that one of them weighs is
+    // reported at every pass that works on it.
+    SkinTest::setType(6, 1);
+    SkinTest::setType(7, 1);
+    EXPECT_TRUE(SkinTest::plug("skin1.influences[7].sampleU").setValue(static_cast<short>(4)));
+    {
+        std::vector<MPoint> rest = randomCurvePoints(random, 5.0);
+        setCurve("skin1.influences[6].baseCurveData", curveThrough(rest));
+        setCurve("skin1.influences[6].curveData", curveThrough(rest));
+        setCurve("skin1.influences[7].curveData", curveThrough(rest));
+    }
 
     const unsigned n = 8192;
     std::vector<MPoint> points;
@@ -99,45 +115,69 @@ std::vector<std::vector<MPoint>> passes(unsigned threads) {
             row.elementByLogicalIndex(i).setValue(w);
             left -= w;
         }
+        if (unit(random) < 0.05) row.elementByLogicalIndex(6).setValue(0.125);
+        if (unit(random) < 0.05) row.elementByLogicalIndex(7).setValue(0.125);
     }
     SkinTest::setInput(points);
 
-    std::vector<std::vector<MPoint>> out;
-    out.push_back(SkinTest::output());  // first pass
+    Passes out;
+    auto pass = [&out] {
+        out.printed.push_back(kvtest::stdoutOf([&out] { out.points.push_back(SkinTest::output()); }));
+    };
+    pass();  // first pass
     setCurve("skin1.influences[2].curveData", curveThrough(randomCurvePoints(random, 4.0)));
-    out.push_back(SkinTest::output());  // one influence moved
+    pass();  // one influence moved
     for (unsigned v = 0; v < n; v += 97)
         list.elementByLogicalIndex(v)
             .child(kvSkinCluster::userWeights)
             .elementByLogicalIndex(1)
             .setValue(unit(random));
-    out.push_back(SkinTest::output());  // weights edited
+    pass();  // weights edited
     for (unsigned i = 1; i <= 4; ++i)
         setCurve("skin1.influences[" + std::to_string(i) + "].curveData",
                  curveThrough(randomCurvePoints(random, 2.0 * i)));
     setCurve("skin1.influences[5].surfaceData", patch(0.5, 0.25));
-    out.push_back(SkinTest::output());  // every influence moved
+    pass();  // every influence moved
     EXPECT_TRUE(SkinTest::plug("skin1.envelope").setValue(0.5f));
-    out.push_back(SkinTest::output());  // nothing moved, another envelope
+    pass();  // nothing moved, another envelope
     for (MPoint& p : points) p.y += 0.25 * unit(random);
     SkinTest::setInput(points);
-    out.push_back(SkinTest::output());  // the incoming geometry moved: every vertex binds again
+    pass();  // the incoming geometry moved: every vertex binds again
     MMatrix offset;
     offset[3][0] = 1.5;
     offset[0][0] = 2.0;
     EXPECT_TRUE(SkinTest::plug("skin1.offsetMatrix").setValue(MFnMatrixData().create(offset)));
-    out.push_back(SkinTest::output());
+    pass();
     skinthreads::setThreadCount(0);
     return out;
 }
 
 TEST_F(SkinTest, ThreadCountsGiveTheSameOutputBitForBit) {
-    const std::vector<std::vector<MPoint>> one = passes(1);
+    const Passes onePass = passes(1);
+    const std::vector<std::vector<MPoint>>& one = onePass.points;
     ASSERT_EQ(one.size(), 7u);
     ASSERT_EQ(one[0].size(), 8192u);
+    ASSERT_EQ(onePass.printed.size(), one.size());
+    // Both curves that cannot bind are reported, once per vertex that they weigh, in vertex order.
+    const std::string prefix = "kvSkinCluster deform error in CalculateSampleIndices: ";
+    const std::string noSamples = prefix + "the influence has no samples\n";
+    const std::string noRest = prefix + "bad baseInfluence curve data\n";
+    size_t lines[2] = {0, 0};
+    const std::string& first = onePass.printed[0];
+    for (size_t at = 0; at < first.size();) {
+        const bool isNoSamples = first.compare(at, noSamples.size(), noSamples) == 0;
+        const bool isNoRest = first.compare(at, noRest.size(), noRest) == 0;
+        ASSERT_TRUE(isNoSamples || isNoRest) << first.substr(at, 100);
+        ++lines[isNoSamples ? 0 : 1];
+        at += isNoSamples ? noSamples.size() : noRest.size();
+    }
+    EXPECT_GT(lines[0], 200u);
+    EXPECT_GT(lines[1], 200u);
     for (unsigned threads : {2u, 7u}) {
-        const std::vector<std::vector<MPoint>> many = passes(threads);
+        const Passes manyPass = passes(threads);
+        const std::vector<std::vector<MPoint>>& many = manyPass.points;
         ASSERT_EQ(many.size(), one.size());
+        EXPECT_EQ(manyPass.printed, onePass.printed) << threads << " threads";
         for (size_t pass = 0; pass < one.size(); ++pass) {
             ASSERT_EQ(many[pass].size(), one[pass].size());
             size_t differing = 0;

@@ -17,4 +17,10 @@ std::shared_ptr<GeometryObject> FnState::geometry(MSpace::Space space) const {
     return world;
 }
 
+const GeometryObject* FnState::geometry(MSpace::Space space, std::shared_ptr<GeometryObject>& holder) const {
+    if (target.data) return target.data.get();
+    holder = geometry(space);
+    return holder.get();
+}
+
 }  // namespace hostsim::geometry

@@ -21,6 +21,10 @@ struct FnState {
     // The geometry in the space asked for: object space as it is, world space as a cached copy
     // carried by the path's inclusive matrix. Null when attached to nothing.
     std::shared_ptr<GeometryObject> geometry(MSpace::Space space) const;
+    // The same for the queries of one call. A data object is returned as it is, kept alive by the
+    // function set: readers on several threads then write nothing they share, not even a reference
+    // count. A shape's geometry is held in `holder` for the call.
+    const GeometryObject* geometry(MSpace::Space space, std::shared_ptr<GeometryObject>& holder) const;
 };
 
 inline void setStatus(MStatus* st, MStatus v) {

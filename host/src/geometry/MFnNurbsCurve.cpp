@@ -10,20 +10,21 @@ namespace geo = hostsim::geo;
 
 namespace {
 
-const geo::NurbsCurve* curveIn(const std::shared_ptr<GeometryObject>& g) {
-    auto* c = dynamic_cast<CurveObject*>(g.get());
+const geo::NurbsCurve* curveIn(const GeometryObject* g) {
+    auto* c = dynamic_cast<const CurveObject*>(g);
     return c && c->curve ? &*c->curve : nullptr;
 }
 
 }  // namespace
 
-#define KV_CURVE(space, st, fallback)                             \
-    std::shared_ptr<GeometryObject> g_ = state_->geometry(space); \
-    const geo::NurbsCurve* c = curveIn(g_);                       \
-    if (!c) {                                                     \
-        setStatus(st, MS::kInvalidParameter);                     \
-        return fallback;                                          \
-    }                                                             \
+#define KV_CURVE(space, st, fallback)                          \
+    std::shared_ptr<GeometryObject> held_;                     \
+    const GeometryObject* g_ = state_->geometry(space, held_); \
+    const geo::NurbsCurve* c = curveIn(g_);                    \
+    if (!c) {                                                  \
+        setStatus(st, MS::kInvalidParameter);                  \
+        return fallback;                                       \
+    }                                                          \
     setStatus(st, MS::kSuccess)
 
 MFnNurbsCurve::MFnNurbsCurve() : state_(std::make_shared<FnState>()) {}

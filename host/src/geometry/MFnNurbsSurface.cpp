@@ -8,8 +8,8 @@ namespace geo = hostsim::geo;
 
 namespace {
 
-const geo::NurbsSurface* surfaceIn(const std::shared_ptr<GeometryObject>& g) {
-    auto* s = dynamic_cast<SurfaceObject*>(g.get());
+const geo::NurbsSurface* surfaceIn(const GeometryObject* g) {
+    auto* s = dynamic_cast<const SurfaceObject*>(g);
     return s && s->surface ? &*s->surface : nullptr;
 }
 
@@ -43,13 +43,14 @@ bool toForm(MFnNurbsSurface::Form f, geo::Form& out) {
 
 }  // namespace
 
-#define KV_SURFACE(space, st, fallback)                           \
-    std::shared_ptr<GeometryObject> g_ = state_->geometry(space); \
-    const geo::NurbsSurface* s = surfaceIn(g_);                   \
-    if (!s) {                                                     \
-        setStatus(st, MS::kInvalidParameter);                     \
-        return fallback;                                          \
-    }                                                             \
+#define KV_SURFACE(space, st, fallback)                        \
+    std::shared_ptr<GeometryObject> held_;                     \
+    const GeometryObject* g_ = state_->geometry(space, held_); \
+    const geo::NurbsSurface* s = surfaceIn(g_);                \
+    if (!s) {                                                  \
+        setStatus(st, MS::kInvalidParameter);                  \
+        return fallback;                                       \
+    }                                                          \
     setStatus(st, MS::kSuccess)
 
 MFnNurbsSurface::MFnNurbsSurface() : state_(std::make_shared<FnState>()) {}

@@ -2,6 +2,10 @@
 #include <maya/MFnNurbsCurveData.h>
 #include <maya/MFnNurbsSurfaceData.h>
 
+#include <cmath>
+#include <thread>
+#include <vector>
+
 #include "GeometryFixture.h"
 
 namespace {
@@ -157,6 +161,66 @@ TEST_F(NurbsFn, DataObjectsReceiveCurvesAndTravelToShapes) {
     ASSERT_TRUE(st);
     world.getPointAtParam(1, p);
     EXPECT_EQ(p, MPoint(10, 3, 0));
+}
+
+// What one thread reads of a curve and a surface data object, each through function sets of its own.
+struct Readings {
+    std::vector<double> values;
+    void add(const MPoint& p) { values.insert(values.end(), {p.x, p.y, p.z}); }
+    void add(const MVector& v) { values.insert(values.end(), {v.x, v.y, v.z}); }
+};
+
+Readings readAll(const MObject& curveData, const MObject& surfaceData) {
+    Readings r;
+    MFnNurbsCurve curve(curveData);
+    MFnNurbsSurface surface(surfaceData);
+    double s = 0, e = 0, su = 0, eu = 0, sv = 0, ev = 0;
+    curve.getKnotDomain(s, e);
+    surface.getKnotDomain(su, eu, sv, ev);
+    r.values.insert(r.values.end(), {s, e, su, eu, sv, ev});
+    for (int k = 0; k < 300; ++k) {
+        const MPoint q(std::sin(k * 0.7) * 4 + 2, std::cos(k * 1.3) * 3, std::sin(k * 0.31) * 4 + 2);
+        double t = -1, u = -1, v = -1;
+        r.add(curve.closestPoint(q, &t));
+        r.add(surface.closestPoint(q, &u, &v));
+        r.values.insert(r.values.end(), {t, u, v});
+        MPoint p;
+        curve.getPointAtParam(t, p);
+        r.add(p);
+        surface.getPointAtParam(u, v, p);
+        r.add(p);
+        r.add(surface.normal(u, v));
+        r.add(curve.tangent(t));
+    }
+    return r;
+}
+
+TEST_F(NurbsFn, DataObjectsAnswerReadersOnSeveralThreadsAtOnce) {
+    MObject curveData = MFnNurbsCurveData().create();
+    MPointArray cvs;
+    for (int k = 0; k < 7; ++k) cvs.append(MPoint(k, std::sin(k), 0.5 * k));
+    MDoubleArray knots;
+    for (double k : {0, 0, 0, 1, 2, 3, 4, 4, 4}) knots.append(k);
+    MStatus st;
+    MFnNurbsCurve().create(cvs, knots, 3, MFnNurbsCurve::kOpen, false, false, curveData, &st);
+    ASSERT_TRUE(st);
+    MObject surfaceData = MFnNurbsSurfaceData().create();
+    MPointArray grid;
+    for (int u = 0; u < 4; ++u)
+        for (int v = 0; v < 4; ++v) grid.append(MPoint(u * 1.5, std::sin(u + v), v * 1.5));
+    MDoubleArray k2;
+    for (double k : {0, 0, 0, 1, 1, 1}) k2.append(k);
+    MFnNurbsSurface().create(grid, k2, k2, 3, 3, MFnNurbsSurface::kOpen, MFnNurbsSurface::kOpen, false,
+                             surfaceData, &st);
+    ASSERT_TRUE(st);
+
+    const Readings alone = readAll(curveData, surfaceData);
+    ASSERT_EQ(alone.values.size(), 6u + 300u * 21u);
+    std::vector<Readings> together(6);
+    std::vector<std::thread> threads;
+    for (Readings& r : together) threads.emplace_back([&] { r = readAll(curveData, surfaceData); });
+    for (std::thread& t : threads) t.join();
+    for (const Readings& r : together) EXPECT_EQ(r.values, alone.values);
 }
 
 }  // namespace

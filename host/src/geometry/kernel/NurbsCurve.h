@@ -1,6 +1,8 @@
 // A NURBS curve as the host stores it: degree, form, the host's knots (numCVs + degree - 1 of them),
 // CVs and optional weights (none: non-rational). Evaluation, derivatives, length and the global
 // closest point.
+// Everything a query needs is built by the constructor, and queries change nothing: one curve may be
+// read from several threads at once.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // A NURBS surface as the host stores it: degree, form and host knots in u and in v, CVs flat-indexed
 // u x numCVsInV + v, optional weights. Evaluation, partial derivatives, normal and the global closest
 // point.
+// Everything a query needs is built by the constructor, and queries change nothing: one surface may be
+// read from several threads at once.
 #pragma once
 
 #include <string>
