@@ -1,0 +1,164 @@
+// The undo entries of setAttr: each undo puts the whole scene back as it was before the set, each redo
+// as it was after, for every kind of value a setAttr sets, and also after the node was deleted and
+// its deletion undone (its attributes are then new objects of the same names).
+#include <hostsim/Undo.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "EventsTest.h"
+
+namespace eventstest {
+namespace {
+
+const char* kScene = R"(
+createNode transform -n ctrl;
+addAttr -ln "weights" -at double -m ctrl;
+addAttr -ln "offset" -dt matrix ctrl;
+addAttr -ln "samples" -dt doubleArray ctrl;
+addAttr -ln "label" -dt "string" ctrl;
+addAttr -ln "dyn" -at double ctrl;
+createNode skinCluster -n sc;
+)";
+
+struct Case {
+    const char* name;
+    std::vector<std::string> sets;
+    // Run before the sets: elements that the sets then change (undoing an element's creation leaves
+    // the element, set to 0, so the scene would not read as before).
+    const char* prep = "";
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<Case> kCases = {
+    {"numbers", {"setAttr ctrl.dyn 3", "setAttr ctrl.dyn 4", "setAttr ctrl.tx 2.5", "setAttr ctrl.v 0"}},
+    {"compounds",
+     {"setAttr ctrl.translate 1 2 3", "setAttr ctrl.rotate 10 20 30", "setAttr ctrl.rotate 0 5 0"}},
+    {"data",
+     {"setAttr ctrl.offset -type \"matrix\" 1 0 0 0 0 1 0 0 0 0 1 0 4 5 6 1",
+      "setAttr ctrl.offset -type \"matrix\" 2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1",
+      "setAttr ctrl.samples -type doubleArray 3 1 2 3", "setAttr ctrl.samples -type doubleArray 1 9",
+      "setAttr ctrl.label -type \"string\" \"first\"", "setAttr ctrl.label -type \"string\" \"second\""}},
+    {"elements",
+     {"setAttr ctrl.weights[3] 0.25", "setAttr ctrl.weights[3] 0.5", "setAttr ctrl.weights[0] 1",
+      "setAttr sc.weightList[2].weights[1] 0.5", "setAttr sc.weightList[2].weights[1] 0.75",
+      "setAttr sc.weightList[0].weights[4] 0.125"},
+     "setAttr ctrl.weights[0] 0.5; setAttr ctrl.weights[3] 0.5; setAttr sc.weightList[2].weights[1] 0.25;"
+     "setAttr sc.weightList[0].weights[4] 1;"},
+    {"locks",
+     {"setAttr -l true ctrl.dyn 7", "setAttr -l false ctrl.dyn 8", "setAttr -l true ctrl.weights[3] 0.5",
+      "setAttr -l true ctrl.tx", "setAttr -l false ctrl.tx"},
+     "setAttr ctrl.weights[3] 0.25;"},
+};
+
+class SetAttrUndo : public EventsTest, public testing::WithParamInterface<Case> {
+protected:
+    // The whole scene as its file holds it: every value, lock and element.
+    std::string sceneText() {
+        std::string path = testing::TempDir() + "set_attr_undo.ma";
+        mel("file -rename \"" + path + "\"; file -save;");
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Runs the sets one by one; the scene before the first and after each.
+    std::vector<std::string> runSets(const std::vector<std::string>& sets) {
+        std::vector<std::string> states{sceneText()};
+        for (const auto& s : sets) {
+            mel(s + ";");
+            states.push_back(sceneText());
+        }
+        return states;
+    }
+    // Undoes the sets one by one, then redoes them, comparing the scene with `states` at each step.
+    void undoAndRedo(const std::vector<std::string>& states) {
+        size_t n = states.size() - 1;
+        for (size_t i = n; i > 0; --i) {
+            ASSERT_TRUE(hostsim::undo::undo());
+            EXPECT_EQ(sceneText(), states[i - 1]) << "undo to " << i - 1;
+        }
+        for (size_t i = 1; i <= n; ++i) {
+            ASSERT_TRUE(hostsim::undo::redo());
+            EXPECT_EQ(sceneText(), states[i]) << "redo to " << i;
+        }
+    }
+};
+
+TEST_P(SetAttrUndo, EachUndoAndRedoPutsTheSceneBack) {
+    mel(kScene);
+    mel(GetParam().prep);
+    std::vector<std::string> states = runSets(GetParam().sets);
+    std::vector<std::string> entries = hostsim::undo::entries();
+    ASSERT_GE(entries.size(), GetParam().sets.size());
+    EXPECT_EQ(
+        std::vector<std::string>(entries.end() - static_cast<long>(GetParam().sets.size()), entries.end()),
+        GetParam().sets);
+    undoAndRedo(states);
+}
+
+TEST_P(SetAttrUndo, TheEntriesHoldAcrossADeletionUndone) {
+    mel(kScene);
+    mel(GetParam().prep);
+    std::vector<std::string> states = runSets(GetParam().sets);
+    mel("delete ctrl sc;");
+    ASSERT_TRUE(hostsim::undo::undo());
+    EXPECT_EQ(sceneText(), states.back());
+    undoAndRedo(states);
+    // The deletion again, then its undo, then the sets once more from the start.
+    ASSERT_TRUE(hostsim::undo::redo());
+    EXPECT_EQ(hostsim::scene::findNode("ctrl").isNull(), true);
+    ASSERT_TRUE(hostsim::undo::undo());
+    for (size_t i = 1; i < states.size(); ++i) ASSERT_TRUE(hostsim::undo::undo());
+    EXPECT_EQ(sceneText(), states.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SetAttrUndo, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Undoing the set that made an element (and the compound element above it) sets it to 0 and keeps
+// it; redo sets the value again. Also after the nodes were deleted and the deletion undone.
+TEST_F(EventsTest, UndoingAnElementsCreationSetsItToZeroAndKeepsIt) {
+    mel(kScene);
+    mel("setAttr ctrl.weights[7] 0.25; setAttr sc.weightList[5].weights[2] 0.5;");
+    for (bool deleted : {false, true}) {
+        if (deleted) {
+            mel("delete ctrl sc;");
+            ASSERT_TRUE(hostsim::undo::undo());
+        }
+        ASSERT_TRUE(hostsim::undo::undo());
+        ASSERT_TRUE(hostsim::undo::undo());
+        EXPECT_EQ(melResult("getAttr -mi ctrl.weights"), "7");
+        EXPECT_EQ(melResult("getAttr ctrl.weights[7]"), "0");
+        EXPECT_EQ(melResult("getAttr -mi sc.weightList"), "5");
+        EXPECT_EQ(melResult("getAttr -mi sc.weightList[5].weights"), "2");
+        EXPECT_EQ(melResult("getAttr sc.weightList[5].weights[2]"), "0");
+        ASSERT_TRUE(hostsim::undo::redo());
+        ASSERT_TRUE(hostsim::undo::redo());
+        EXPECT_EQ(melResult("getAttr ctrl.weights[7]"), "0.25");
+        EXPECT_EQ(melResult("getAttr sc.weightList[5].weights[2]"), "0.5");
+    }
+}
+
+// An entry whose node is gone (deleted outside the queue) restores nothing and fails nothing; a
+// new node of that name then takes the values, as the entry finds its plug by name.
+TEST_F(EventsTest, AnEntryOfADeletedNodeRestoresNothingUntilANodeHasItsName) {
+    mel(kScene);
+    mel("setAttr ctrl.tx 2; setAttr ctrl.dyn 5;");
+    ASSERT_EQ(hostsim::scene::deleteNode(hostsim::scene::findNode("ctrl")), MS::kSuccess);
+    EXPECT_TRUE(hostsim::undo::undo());
+    EXPECT_TRUE(hostsim::undo::redo());
+    EXPECT_TRUE(hostsim::output::texts(hostsim::output::Kind::Error).empty());
+    hostsim::scene::createNode("transform", "ctrl");
+    EXPECT_TRUE(hostsim::undo::undo());  // ctrl.dyn: the new node has none
+    EXPECT_TRUE(hostsim::undo::undo());  // ctrl.tx back to 0
+    EXPECT_EQ(melResult("getAttr ctrl.tx"), "0");
+    EXPECT_TRUE(hostsim::undo::redo());
+    EXPECT_EQ(melResult("getAttr ctrl.tx"), "2");
+}
+
+}  // namespace
+}  // namespace eventstest
