@@ -3,6 +3,9 @@
 // its deletion undone (its attributes are then new objects of the same names).
 #include <hostsim/Undo.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -56,11 +59,13 @@ class SetAttrUndo : public EventsTest, public testing::WithParamInterface<Case> 
 protected:
     // The whole scene as its file holds it: every value, lock and element.
     std::string sceneText() {
-        std::string path = testing::TempDir() + "set_attr_undo.ma";
+        // One file per process: ctest runs the cases side by side.
+        std::string path = testing::TempDir() + "set_attr_undo_" + std::to_string(getpid()) + ".ma";
         mel("file -rename \"" + path + "\"; file -save;");
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
+        std::remove(path.c_str());
         return text.str();
     }
     // Runs the sets one by one; the scene before the first and after each.
