@@ -28,7 +28,7 @@ private:
     std::function<void()> undo_, redo_;
 };
 
-// The parts recorded inside one chunk after its first: undone in reverse order, redone in order.
+// The parts of one chunk: undone in reverse order, redone in order.
 class ChunkPart : public UndoPart {
 public:
     explicit ChunkPart(std::unique_ptr<UndoPart> first) { parts_.push_back(std::move(first)); }

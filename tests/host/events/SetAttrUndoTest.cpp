@@ -9,10 +9,39 @@
 #include <fstream>
 #include <sstream>
 
+#include <maya/MFnNumericAttribute.h>
+
 #include "EventsTest.h"
+#include "dg/NodeTypes.h"
 
 namespace eventstest {
 namespace {
+
+// A node whose `point` is one leaf of three numbers, and `points` an array of such leaves.
+class PointNode : public MPxNode {
+public:
+    static void* creator() { return new PointNode(); }
+    static MStatus initialize() {
+        MFnNumericAttribute n;
+        MObject point = n.create("point", "pt", MFnNumericData::k3Double, 0.0);
+        addAttribute(point);
+        MObject points = n.create("points", "pts", MFnNumericData::k3Double, 0.0);
+        n.setArray(true);
+        addAttribute(points);
+        return MS::kSuccess;
+    }
+};
+
+void registerPointType() {
+    if (hostsim::dg::isNodeTypeRegistered("undoPointNode")) return;
+    hostsim::dg::NodeTypeDesc d;
+    d.name = "undoPointNode";
+    d.id = MTypeId(0x5100, 2);
+    d.creator = PointNode::creator;
+    d.initialize = PointNode::initialize;
+    d.owner = "eventsTests";
+    ASSERT_TRUE(hostsim::dg::registerNodeType(d));
+}
 
 const char* kScene = R"(
 createNode transform -n ctrl;
@@ -22,6 +51,7 @@ addAttr -ln "samples" -dt doubleArray ctrl;
 addAttr -ln "label" -dt "string" ctrl;
 addAttr -ln "dyn" -at double ctrl;
 createNode skinCluster -n sc;
+createNode undoPointNode -n pn;
 )";
 
 struct Case {
@@ -36,6 +66,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Case> kCases = {
     {"numbers", {"setAttr ctrl.dyn 3", "setAttr ctrl.dyn 4", "setAttr ctrl.tx 2.5", "setAttr ctrl.v 0"}},
+    {"leavesOfThree",
+     {"setAttr pn.point 1 2 3", "setAttr pn.point 4 5 6", "setAttr pn.points[2] 7 8 9",
+      "setAttr pn.points[0] -1 0 1"},
+     "setAttr pn.points[0] 1 1 1; setAttr pn.points[2] 2 2 2;"},
     {"compounds",
      {"setAttr ctrl.translate 1 2 3", "setAttr ctrl.rotate 10 20 30", "setAttr ctrl.rotate 0 5 0"}},
     {"data",
@@ -57,6 +91,10 @@ const std::vector<Case> kCases = {
 
 class SetAttrUndo : public EventsTest, public testing::WithParamInterface<Case> {
 protected:
+    void SetUp() override {
+        EventsTest::SetUp();
+        registerPointType();
+    }
     // The whole scene as its file holds it: every value, lock and element.
     std::string sceneText() {
         // One file per process: ctest runs the cases side by side.
@@ -107,7 +145,7 @@ TEST_P(SetAttrUndo, TheEntriesHoldAcrossADeletionUndone) {
     mel(kScene);
     mel(GetParam().prep);
     std::vector<std::string> states = runSets(GetParam().sets);
-    mel("delete ctrl sc;");
+    mel("delete ctrl sc pn;");
     ASSERT_TRUE(hostsim::undo::undo());
     EXPECT_EQ(sceneText(), states.back());
     undoAndRedo(states);
@@ -126,16 +164,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SetAttrUndo, testing::ValuesIn(kCases),
 
 // Undoing the set that made an element (and the compound element above it) sets it to 0 and keeps
 // it; redo sets the value again. Also after the nodes were deleted and the deletion undone.
+const char* kPoint4 = "float $v[] = `getAttr pn.points[4]`; ($v[0] + \" \" + $v[1] + \" \" + $v[2]);";
+
 TEST_F(EventsTest, UndoingAnElementsCreationSetsItToZeroAndKeepsIt) {
+    registerPointType();
     mel(kScene);
-    mel("setAttr ctrl.weights[7] 0.25; setAttr sc.weightList[5].weights[2] 0.5;");
+    mel("setAttr ctrl.weights[7] 0.25; setAttr sc.weightList[5].weights[2] 0.5; setAttr pn.points[4] 1 2 3;");
     for (bool deleted : {false, true}) {
         if (deleted) {
-            mel("delete ctrl sc;");
+            mel("delete ctrl sc pn;");
             ASSERT_TRUE(hostsim::undo::undo());
         }
         ASSERT_TRUE(hostsim::undo::undo());
         ASSERT_TRUE(hostsim::undo::undo());
+        ASSERT_TRUE(hostsim::undo::undo());
+        EXPECT_EQ(melResult("getAttr -mi pn.points"), "4");
+        EXPECT_EQ(melResult(kPoint4), "0 0 0");
         EXPECT_EQ(melResult("getAttr -mi ctrl.weights"), "7");
         EXPECT_EQ(melResult("getAttr ctrl.weights[7]"), "0");
         EXPECT_EQ(melResult("getAttr -mi sc.weightList"), "5");
@@ -143,6 +187,8 @@ TEST_F(EventsTest, UndoingAnElementsCreationSetsItToZeroAndKeepsIt) {
         EXPECT_EQ(melResult("getAttr sc.weightList[5].weights[2]"), "0");
         ASSERT_TRUE(hostsim::undo::redo());
         ASSERT_TRUE(hostsim::undo::redo());
+        ASSERT_TRUE(hostsim::undo::redo());
+        EXPECT_EQ(melResult(kPoint4), "1 2 3");
         EXPECT_EQ(melResult("getAttr ctrl.weights[7]"), "0.25");
         EXPECT_EQ(melResult("getAttr sc.weightList[5].weights[2]"), "0.5");
     }
@@ -151,6 +197,7 @@ TEST_F(EventsTest, UndoingAnElementsCreationSetsItToZeroAndKeepsIt) {
 // An entry whose node is gone (deleted outside the queue) restores nothing and fails nothing; a
 // new node of that name then takes the values, as the entry finds its plug by name.
 TEST_F(EventsTest, AnEntryOfADeletedNodeRestoresNothingUntilANodeHasItsName) {
+    registerPointType();
     mel(kScene);
     mel("setAttr ctrl.tx 2; setAttr ctrl.dyn 5;");
     ASSERT_EQ(hostsim::scene::deleteNode(hostsim::scene::findNode("ctrl")), MS::kSuccess);

@@ -10,14 +10,18 @@
 namespace hostsim::mel::scene {
 namespace {
 
-// The node's full path, shared by the records of one node: a loop over one node's elements keeps
-// one text for all of them.
-std::shared_ptr<const std::string> sharedText(std::string text) {
-    static std::shared_ptr<const std::string> recent[4];
+// What the records of one plug's attribute on one node share: a loop over a node's elements keeps one
+// of these for all of them. `leaf` null: `text` is a whole plug text, found by parsing it.
+struct PlugBase {
+    std::string text;  // the node's full path
+    dg::AttrPtr leaf;  // the plug's last attribute
+};
+std::shared_ptr<const PlugBase> sharedBase(std::string text, const dg::AttrPtr& leaf) {
+    static std::shared_ptr<const PlugBase> recent[4];
     for (auto& r : recent)
-        if (r && *r == text) return r;
+        if (r && r->leaf == leaf && r->text == text) return r;
     for (size_t k = 3; k > 0; --k) recent[k] = std::move(recent[k - 1]);
-    recent[0] = std::make_shared<const std::string>(std::move(text));
+    recent[0] = std::make_shared<const PlugBase>(PlugBase{std::move(text), leaf});
     return recent[0];
 }
 
@@ -38,37 +42,35 @@ public:
             for (size_t i = 0; compact && i < path.size(); ++i) compact = chain[i] == path[i].attr;
         }
         if (!compact) {
-            text_ = sharedText(plugText(plug));
+            base_ = sharedBase(plugText(plug), nullptr);
             return;
         }
-        text_ = sharedText(dg::fullPathName(p->node.get()));
-        leaf_ = path.back().attr;
+        base_ = sharedBase(dg::fullPathName(p->node.get()), path.back().attr);
         depth_ = static_cast<uint8_t>(path.size());
         for (size_t i = 0; i < path.size(); ++i) index_[i] = path[i].index;
     }
 
     bool find(MPlug& plug) const {
-        if (!leaf_) return dg::parsePlugPath(*text_, plug) == MS::kSuccess;
-        auto nodes = dg::findNodes(*text_);
+        if (!base_->leaf) return dg::parsePlugPath(base_->text, plug) == MS::kSuccess;
+        auto nodes = dg::findNodes(base_->text);
         if (nodes.size() != 1) return false;
         // A node made again by undoing its deletion has new dynamic attributes: those go by name.
-        if (!nodes[0]->ownsAttr(leaf_.get())) return dg::parsePlugPath(text(), plug) == MS::kSuccess;
+        if (!nodes[0]->ownsAttr(base_->leaf.get())) return dg::parsePlugPath(text(), plug) == MS::kSuccess;
         plug = dg::makePlug(nodes[0], path());
         return true;
     }
 
 private:
     dg::Path path() const {
-        auto chain = leaf_->chain();
+        auto chain = base_->leaf->chain();
         dg::Path out;
         out.reserve(depth_);
         for (size_t i = 0; i < depth_; ++i) out.push_back({chain[i], index_[i]});
         return out;
     }
-    std::string text() const { return *text_ + "." + dg::attrPathText(path(), true, true); }
+    std::string text() const { return base_->text + "." + dg::attrPathText(path(), true, true); }
 
-    std::shared_ptr<const std::string> text_;  // the node's full path, or the plug's whole text
-    dg::AttrPtr leaf_;                         // null when text_ is the whole text
+    std::shared_ptr<const PlugBase> base_;
     int32_t index_[kDepth] = {-1, -1, -1};
     uint8_t depth_ = 0;
 };
@@ -108,8 +110,8 @@ struct Common : PlugRef {
 };
 static_assert(sizeof(Common) == sizeof(PlugRef), "the flags fit in the plug reference's spare bytes");
 
-// A leaf's numbers, kept in place: what nearly every setAttr sets. Absent: the element did not exist,
-// and restoring puts the level's default back.
+// A leaf's numbers, kept in place: what nearly every setAttr sets, most often one number. Absent: the
+// element did not exist, and restoring puts the level's default back.
 void restoreNumbers(const MPlug& plug, bool present, const dg::Numbers& nums) {
     if (!present) {
         restoreValue(plug, nullptr);
@@ -118,6 +120,11 @@ void restoreNumbers(const MPlug& plug, bool present, const dg::Numbers& nums) {
     dg::Slot value;
     value.nums = nums;
     restoreValue(plug, &value);
+}
+void restoreNumbers(const MPlug& plug, bool present, double number) {
+    dg::Numbers nums;
+    nums.assign(1, number);
+    restoreNumbers(plug, present, nums);
 }
 
 // Whether the value at a plug's level is a leaf's numbers (or absent), and those numbers.
@@ -132,9 +139,11 @@ bool leafNumbers(const MPlug& plug, bool& present, dg::Numbers& out) {
     return true;
 }
 
+// `Kept` is dg::Numbers, or a double where each side is one number or absent.
+template <typename Kept>
 class NumbersPart : public events::UndoPart {
 public:
-    NumbersPart(Common common, dg::Numbers before, dg::Numbers after)
+    NumbersPart(Common common, Kept before, Kept after)
         : c_(std::move(common)), before_(std::move(before)), after_(std::move(after)) {}
     void undo() override {
         c_.put(c_.wasLocked, [&](const MPlug& plug) { restoreNumbers(plug, c_.before, before_); });
@@ -145,7 +154,7 @@ public:
 
 private:
     Common c_;
-    dg::Numbers before_, after_;
+    Kept before_, after_;
 };
 
 // Anything else (matrix and typed data, compounds, whole arrays): deep copies of the slots, null for
@@ -187,13 +196,18 @@ SetAttrUndo::~SetAttrUndo() = default;
 std::unique_ptr<events::UndoPart> SetAttrUndo::finish(const MPlug& plug) {
     Part& b = *part_;
     b.common.nowLocked = plug.isLocked();
-    if (!b.common.values)
-        return std::make_unique<NumbersPart>(std::move(b.common), dg::Numbers(), dg::Numbers());
+    if (!b.common.values) return std::make_unique<NumbersPart<double>>(std::move(b.common), 0.0, 0.0);
     bool present = false;
     dg::Numbers after;
     if (!b.slot && leafNumbers(plug, present, after)) {
         b.common.after = present;
-        return std::make_unique<NumbersPart>(std::move(b.common), std::move(b.numbers), std::move(after));
+        auto one = [](bool here, const dg::Numbers& n) { return !here || n.size() == 1; };
+        if (one(b.common.before, b.numbers) && one(present, after)) {
+            double was = b.common.before ? b.numbers[0] : 0.0, now = present ? after[0] : 0.0;
+            return std::make_unique<NumbersPart<double>>(std::move(b.common), was, now);
+        }
+        return std::make_unique<NumbersPart<dg::Numbers>>(std::move(b.common), std::move(b.numbers),
+                                                          std::move(after));
     }
     // Both sides as slots, as a snapshot takes them.
     dg::SlotPtr before = b.slot;
