@@ -36,7 +36,7 @@ void registerPointType() {
     if (hostsim::dg::isNodeTypeRegistered("undoPointNode")) return;
     hostsim::dg::NodeTypeDesc d;
     d.name = "undoPointNode";
-    d.id = MTypeId(0x5100, 2);
+    d.id = MTypeId(0x5100, 3);
     d.creator = PointNode::creator;
     d.initialize = PointNode::initialize;
     d.owner = "eventsTests";
