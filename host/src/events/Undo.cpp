@@ -3,6 +3,8 @@
 #include <hostsim/Session.h>
 #include <maya/MGlobal.h>
 
+#include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "events/Messages.h"
@@ -10,12 +12,43 @@
 namespace hostsim::events {
 namespace {
 
-struct Part {
-    std::function<void()> undo, redo;
+// The closures of commands recorded the general way.
+class ClosurePart : public UndoPart {
+public:
+    ClosurePart(std::function<void()> undo, std::function<void()> redo)
+        : undo_(std::move(undo)), redo_(std::move(redo)) {}
+    void undo() override {
+        if (undo_) undo_();
+    }
+    void redo() override {
+        if (redo_) redo_();
+    }
+
+private:
+    std::function<void()> undo_, redo_;
 };
+
+// The parts of one chunk: undone in reverse order, redone in order.
+class ChunkPart : public UndoPart {
+public:
+    explicit ChunkPart(std::unique_ptr<UndoPart> first) { parts_.push_back(std::move(first)); }
+    void add(std::unique_ptr<UndoPart> part) { parts_.push_back(std::move(part)); }
+    void undo() override {
+        for (auto p = parts_.rbegin(); p != parts_.rend(); ++p) (*p)->undo();
+    }
+    void redo() override {
+        for (auto& p : parts_) p->redo();
+    }
+
+private:
+    std::vector<std::unique_ptr<UndoPart>> parts_;
+};
+
+// An entry holds one part (a chunk of several holds them in a ChunkPart) and its label, shared with
+// entries of the same text: a loop's setAttr entries all carry one statement's text.
 struct Entry {
-    std::string label;
-    std::vector<Part> parts;
+    std::shared_ptr<const std::string> label;
+    std::unique_ptr<UndoPart> part;  // a ChunkPart once it holds more than one
 };
 struct UndoState {
     bool textRecording = false;
@@ -24,8 +57,10 @@ struct UndoState {
     bool redoing = false;
     int chunkDepth = 0;
     bool chunkEntryOpen = false;  // the newest entry is the open chunk's
-    std::vector<Entry> entries;   // oldest first
-    std::vector<Entry> redoable;  // next to redo last
+    std::deque<Entry> entries;    // oldest first
+    std::deque<Entry> redoable;   // next to redo last
+    // The labels given last, most recent first, which a new entry with the same text shares.
+    std::shared_ptr<const std::string> recentLabels[8];
 };
 UndoState& state() {
     static UndoState s;
@@ -57,13 +92,40 @@ bool setUndoRecording(bool on) {
 
 void recordUndo(std::string label, std::function<void()> undo, std::function<void()> redo) {
     if (!undoRecording()) return;
+    recordUndo(std::move(label), std::make_unique<ClosurePart>(std::move(undo), std::move(redo)));
+}
+
+namespace {
+std::shared_ptr<const std::string> sharedLabel(UndoState& s, std::string label) {
+    auto& recent = s.recentLabels;
+    const size_t n = sizeof(recent) / sizeof(recent[0]);
+    size_t i = 0;
+    while (i < n && recent[i] && *recent[i] != label) ++i;
+    std::shared_ptr<const std::string> found =
+        i < n && recent[i] ? recent[i] : std::make_shared<const std::string>(std::move(label));
+    // Move it to the front; the oldest falls out when the label is new.
+    for (size_t k = std::min(i, n - 1); k > 0; --k) recent[k] = std::move(recent[k - 1]);
+    recent[0] = found;
+    return found;
+}
+}  // namespace
+
+void recordUndo(std::string label, std::unique_ptr<UndoPart> part) {
+    if (!undoRecording() || !part) return;
     UndoState& s = state();
     s.redoable.clear();
     if (s.chunkDepth > 0 && s.chunkEntryOpen && !s.entries.empty()) {
-        s.entries.back().parts.push_back({std::move(undo), std::move(redo)});
+        Entry& e = s.entries.back();
+        auto* chunk = dynamic_cast<ChunkPart*>(e.part.get());
+        if (!chunk) {
+            auto made = std::make_unique<ChunkPart>(std::move(e.part));
+            chunk = made.get();
+            e.part = std::move(made);
+        }
+        chunk->add(std::move(part));
         return;
     }
-    s.entries.push_back({std::move(label), {{std::move(undo), std::move(redo)}}});
+    s.entries.push_back({sharedLabel(s, std::move(label)), std::move(part)});
     s.chunkEntryOpen = s.chunkDepth > 0;
 }
 
@@ -98,8 +160,7 @@ bool undoLast() {
     s.entries.pop_back();
     {
         Flag f(s.undoing);
-        for (auto p = e.parts.rbegin(); p != e.parts.rend(); ++p)
-            if (p->undo) p->undo();
+        e.part->undo();
     }
     s.redoable.push_back(std::move(e));
     sendEvent("Undo");
@@ -115,8 +176,7 @@ bool redoNext() {
     s.redoable.pop_back();
     {
         Flag f(s.redoing);
-        for (auto& p : e.parts)
-            if (p.redo) p.redo();
+        e.part->redo();
     }
     s.entries.push_back(std::move(e));
     sendEvent("Redo");
@@ -125,12 +185,12 @@ bool redoNext() {
 
 std::vector<std::string> undoLabels() {
     std::vector<std::string> out;
-    for (const auto& e : state().entries) out.push_back(e.label);
+    for (const auto& e : state().entries) out.push_back(*e.label);
     return out;
 }
 std::vector<std::string> redoLabels() {
     std::vector<std::string> out;
-    for (auto e = state().redoable.rbegin(); e != state().redoable.rend(); ++e) out.push_back(e->label);
+    for (auto e = state().redoable.rbegin(); e != state().redoable.rend(); ++e) out.push_back(*e->label);
     return out;
 }
 

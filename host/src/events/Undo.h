@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ bool setUndoRecording(bool on);
 // through the normal set path so that nodes see them. Ignored unless undoRecording() is true.
 // Entries made inside an open chunk join that chunk. A new entry drops what could be redone.
 void recordUndo(std::string label, std::function<void()> undo, std::function<void()> redo);
+
+// A part of an entry that holds what it restores itself, for commands recorded by the thousand
+// (setAttr in a loop), where two closures and their captures would cost more than the value set.
+class UndoPart {
+public:
+    virtual ~UndoPart() = default;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
+};
+// As above, with the part's own record. Labels equal to a recent one share its text.
+void recordUndo(std::string label, std::unique_ptr<UndoPart> part);
 
 // True only while an undo (redo) puts values back.
 bool isUndoing();

@@ -15,6 +15,7 @@
 #include "script/NumberText.h"
 #include "script/builtins/scene/DataForms.h"
 #include "script/builtins/scene/SceneCommon.h"
+#include "script/builtins/scene/SetAttrUndo.h"
 
 namespace hostsim::mel::scene {
 namespace {
@@ -156,11 +157,6 @@ void setValue(const CommandCall& call, const MPlug& plug, const std::string& nam
     check(call, dg::setData(plug, data, &error), error);
 }
 
-void setLock(const std::string& text, bool locked) {
-    MPlug plug;
-    if (dg::parsePlugPath(text, plug)) plug.setLocked(locked);
-}
-
 void setAttrCmd(CommandCall& call) {
     if (call.args.empty()) fail(call, "Not enough objects or values.");
     std::string name = argText(call, 0);
@@ -170,9 +166,8 @@ void setAttrCmd(CommandCall& call) {
     bool values = call.args.size() > 1;
     if (!values && !lockGiven) fail(call, "No value given for '" + name + "'.");
     if (call.has("type") && !values) fail(call, "-type needs values for '" + name + "'.");
-    std::string text = plugText(plug);
     bool wasLocked = plug.isLocked();
-    dg::SlotPtr before = snapshot(plug);
+    SetAttrUndo record(plug, values);
     if (values) {
         if (wasLocked && !(lockGiven && !lock)) fail(call, "The attribute '" + name + "' is locked.");
         if (wasLocked) plug.setLocked(false);
@@ -184,20 +179,7 @@ void setAttrCmd(CommandCall& call) {
         }
     }
     if (lockGiven) plug.setLocked(lock);
-    dg::SlotPtr after = values ? snapshot(plug) : nullptr;
-    bool nowLocked = plug.isLocked();
-    recordEntry(
-        call,
-        [text, before, wasLocked, values] {
-            setLock(text, false);
-            if (values) restore(text, before);
-            setLock(text, wasLocked);
-        },
-        [text, after, nowLocked, values] {
-            setLock(text, false);
-            if (values) restore(text, after);
-            setLock(text, nowLocked);
-        });
+    recordEntry(call, record.finish(plug));
 }
 
 Value numbersValue(const MPlug& plug, const std::vector<double>& v) {

@@ -226,13 +226,17 @@ void fillDefaults(dg::Slot& slot, const dg::AttrImpl& attr) {
 }
 }  // namespace
 
-MStatus restore(const std::string& text, const dg::SlotPtr& value) {
-    MPlug plug;
-    if (!dg::parsePlugPath(text, plug)) return MS::kFailure;
+MStatus restoreValue(const MPlug& plug, const dg::Slot* value) {
     const dg::PlugImpl* p = dg::plugOf(plug);
     dg::SlotPtr v = value ? deepCopy(*value) : dg::defaultSlot(p->path);
     if (!dg::isArrayLevel(p->path)) fillDefaults(*v, *p->path.back().attr);
     return dg::setPlugValue(plug, *v);
+}
+
+MStatus restore(const std::string& text, const dg::SlotPtr& value) {
+    MPlug plug;
+    if (!dg::parsePlugPath(text, plug)) return MS::kFailure;
+    return restoreValue(plug, value.get());
 }
 
 bool& internalUnits() {
@@ -289,6 +293,11 @@ bool typeMatches(const dg::NodeImpl* n, const std::string& type) {
 void recordEntry(const CommandCall& call, std::function<void()> undo, std::function<void()> redo) {
     if (!events::undoRecording()) return;
     events::recordUndo(call.text.empty() ? call.name : call.text, std::move(undo), std::move(redo));
+}
+
+void recordEntry(const CommandCall& call, std::unique_ptr<events::UndoPart> part) {
+    if (!events::undoRecording()) return;
+    events::recordUndo(call.text.empty() ? call.name : call.text, std::move(part));
 }
 
 }  // namespace hostsim::mel::scene

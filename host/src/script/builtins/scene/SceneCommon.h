@@ -6,11 +6,13 @@
 #include <maya/MSelectionList.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dg/Graph.h"
 #include "dg/Scene.h"
+#include "events/Undo.h"
 #include "script/CommandTable.h"
 
 namespace hostsim::mel::scene {
@@ -45,6 +47,8 @@ std::string plugTypeName(const MPlug& plug);
 // does not exist yet. Restoring null puts the level's default back ("0" for a created element).
 dg::SlotPtr snapshot(const MPlug& plug);
 MStatus restore(const std::string& plugText, const dg::SlotPtr& value);
+// As restore, for a plug found already; a null value puts the level's default back.
+MStatus restoreValue(const MPlug& plug, const dg::Slot* value);
 
 // A compound's values are set as one, so a child's lock must be checked by hand: the name of the
 // first locked child of a compound plug, or "".
@@ -62,5 +66,6 @@ void toInternalUnits(const MPlug& plug, std::vector<double>& values);
 
 // Records one undo entry (only while recording is on).
 void recordEntry(const CommandCall& call, std::function<void()> undo, std::function<void()> redo);
+void recordEntry(const CommandCall& call, std::unique_ptr<events::UndoPart> part);
 
 }  // namespace hostsim::mel::scene
