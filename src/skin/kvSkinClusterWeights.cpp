@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <set>
 
 #include "skin/kvSkinCluster.h"
 #include "util/NameUtils.h"
@@ -31,6 +32,16 @@ void readElementValues(const MPlug& arrayPlug, MDoubleArray& values, bool grow) 
     }
 }
 
+// Edits mostly arrive in ascending vertex order, several per vertex (a copy, a scene load, a stroke):
+// the set's last entry answers those without a search.
+void insertVertex(std::set<int32_t>& set, int32_t vertex) {
+    if (set.empty() || *set.rbegin() < vertex) {
+        set.emplace_hint(set.end(), vertex);
+    } else if (*set.rbegin() != vertex) {
+        set.insert(vertex);
+    }
+}
+
 }  // namespace
 
 void kvSkinCluster::growWeightTables(uint32_t vertex) { weights.growTo(vertex + 1); }
@@ -43,8 +54,8 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
                                 " is beyond the indices the deformer supports and is not recorded.");
         return;
     }
-    changedSinceSnapshot.insert(static_cast<int32_t>(vertex));
-    dirtyVertices.insert(static_cast<int32_t>(vertex));
+    insertVertex(changedSinceSnapshot, static_cast<int32_t>(vertex));
+    insertVertex(dirtyVertices, static_cast<int32_t>(vertex));
 
     if (MGlobal::isUndoing()) {
         undoing = true;
