@@ -586,7 +586,6 @@ MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error) {
                 MS::kFailure,
                 "The attribute '" + std::string(makePlug(p->node, below).name().asChar()) + "' is locked.");
     }
-    cur.reset();
     if (underConnectedDestination(node, p->path))
         return fail(MS::kFailure, "The attribute '" + pname() + "' has an incoming connection.");
     if (attr.kind == AttrKind::Message)
@@ -604,6 +603,7 @@ MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error) {
     SlotPtr incomingSlot;
     bool stored = false;
     if (internal || validator) {
+        cur.reset();  // the node may change its own values: the slot is looked up again after it
         incomingSlot = std::make_shared<Slot>(value);
         MDataHandle handle = makeHandle(incomingSlot, p->path.back().attr, arrayLevel, nullptr, p->path);
         MDGContext ctx;
@@ -615,7 +615,7 @@ MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error) {
         }
     }
     if (!stored && node->alive) {
-        SlotPtr dst = ensureSlot(node, p->path);
+        SlotPtr dst = cur ? cur : ensureSlot(node, p->path);
         if (dst) copySlot(attr, incomingSlot ? *incomingSlot : value, attr, *dst, arrayLevel);
     }
     --node->settingDepth;
