@@ -42,6 +42,15 @@ void insertVertex(std::set<int32_t>& set, int32_t vertex) {
     }
 }
 
+// The entry of `vertex`, made when absent; the last entry answers ascending edits without a search.
+template <typename Map>
+typename Map::mapped_type& editedInfluencesOf(Map& edited, int32_t vertex) {
+    if (edited.empty() || edited.rbegin()->first < vertex)
+        return edited.emplace_hint(edited.end(), vertex, typename Map::mapped_type())->second;
+    if (edited.rbegin()->first == vertex) return edited.rbegin()->second;
+    return edited[vertex];
+}
+
 }  // namespace
 
 void kvSkinCluster::growWeightTables(uint32_t vertex) { weights.growTo(vertex + 1); }
@@ -70,7 +79,8 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
 
     // Values loaded before the first pass are the scene's own, not edits to normalise.
     if (hasDeformed && (!inOwnWrite || undoing)) {
-        editedThisCommand[static_cast<int32_t>(vertex)].insert(static_cast<int32_t>(influence));
+        editedInfluencesOf(editedThisCommand, static_cast<int32_t>(vertex))
+            .insert(static_cast<int32_t>(influence));
         armCommandCallback();
     } else if (undoing) {
         // An undo before the first pass still needs its restore at the next command: otherwise the flag
