@@ -428,7 +428,15 @@ void evaluate(NodeImpl* node, const Path& path) {
     if (!node || !node->alive || path.empty() || !pathResolved(path)) return;
     if (pullParentMatrix(node, path)) return;
 
-    auto incoming = node->incoming;
+    // Most reads touch no connected value: the list is copied (pulls may change it) only when one does.
+    bool pulls = false;
+    for (const auto& c : node->incoming)
+        if (pathIsPrefix(c->dst, path) || pathIsPrefix(path, c->dst)) {
+            pulls = true;
+            break;
+        }
+    std::vector<std::shared_ptr<Connection>> incoming;
+    if (pulls) incoming = node->incoming;
     for (const auto& c : incoming) {
         if (pathIsPrefix(c->dst, path)) {
             Path src = c->src;
