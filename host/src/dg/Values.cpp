@@ -125,6 +125,19 @@ MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::st
     return setPlugValue(plug, v, error);
 }
 
+MStatus setNumber(const MPlug& plug, double value, std::string* error) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p) return MS::kInvalidParameter;
+    const AttrImpl& a = *p->path.back().attr;
+    // One number, the common set: stored without a list around it.
+    if (a.kind != AttrKind::Compound && a.valueCount() == 1 && valueKind(plug) == ValueKind::Numbers) {
+        Slot v;
+        v.nums.push_back(a.normalise(value, 0));
+        return setPlugValue(plug, v, error);
+    }
+    return setNumbers(plug, {value}, error);
+}
+
 MStatus getString(const MPlug& plug, std::string& value) {
     const PlugImpl* p = plugOf(plug);
     if (!p || valueKind(plug) != ValueKind::String) return MS::kInvalidParameter;
