@@ -92,30 +92,46 @@ MDataHandle makeHandle(SlotPtr slot, AttrPtr attr, bool arrayLevel, NodeImpl* no
 
 // ---- Slots
 
+namespace {
+
+// childSlot as a reference into the parent's own entry, so that a walk down a path holds no count of
+// its own on the slots it passes. Valid until the parent's children change; a walk only changes the
+// maps below it.
+const SlotPtr& childSlotRef(Slot& parent, const AttrImpl& attr) {
+    auto it = parent.children.find(&attr);
+    if (it == parent.children.end() || !it->second) {
+        childSlot(parent, attr);
+        it = parent.children.find(&attr);
+    }
+    return it->second;
+}
+
+}  // namespace
+
 SlotPtr findSlot(NodeImpl* node, const Path& path) {
     if (!node || path.empty()) return nullptr;
     Slot* s = &node->root;
-    SlotPtr cur;
+    const SlotPtr* cur = nullptr;
     for (size_t i = 0; i < path.size(); ++i) {
         const auto& e = path[i];
-        cur = findChildSlot(*s, *e.attr);
-        if (!cur) {
-            if (e.attr->array) return nullptr;
-            // Values never written are the defaults; make them so that writes through handles stay.
-            cur = childSlot(*s, *e.attr);
-        }
         if (e.attr->array) {
+            auto c = s->children.find(e.attr.get());
+            if (c == s->children.end() || !c->second) return nullptr;
+            cur = &c->second;
             if (e.index < 0) {
-                if (i + 1 == path.size()) return cur;
+                if (i + 1 == path.size()) return *cur;
                 return nullptr;
             }
-            auto it = cur->elements.find(static_cast<unsigned>(e.index));
-            if (it == cur->elements.end()) return nullptr;
-            cur = it->second;
+            auto it = (*cur)->elements.find(static_cast<unsigned>(e.index));
+            if (it == (*cur)->elements.end()) return nullptr;
+            cur = &it->second;
+        } else {
+            // Values never written are the defaults; make them so that writes through handles stay.
+            cur = &childSlotRef(*s, *e.attr);
         }
-        s = cur.get();
+        s = cur->get();
     }
-    return cur;
+    return *cur;
 }
 
 SlotPtr ensureSlot(NodeImpl* node, const Path& path, MStatus* status) {
@@ -125,26 +141,27 @@ SlotPtr ensureSlot(NodeImpl* node, const Path& path, MStatus* status) {
         return nullptr;
     }
     Slot* s = &node->root;
-    SlotPtr cur;
+    const SlotPtr* cur = nullptr;
     for (size_t i = 0; i < path.size(); ++i) {
         const auto& e = path[i];
-        cur = childSlot(*s, *e.attr);
+        cur = &childSlotRef(*s, *e.attr);
         if (e.attr->array) {
             if (e.index < 0) {
-                if (i + 1 == path.size()) return cur;
+                if (i + 1 == path.size()) return *cur;
                 if (status) *status = MS::kInvalidParameter;
                 return nullptr;
             }
-            auto& el = cur->elements[static_cast<unsigned>(e.index)];
+            Slot& array = **cur;
+            auto& el = array.elements[static_cast<unsigned>(e.index)];
             if (!el) {
                 el = makeInstanceSlot(*e.attr);
-                el->dirty = cur->dirty;
+                el->dirty = array.dirty;
             }
-            cur = el;
+            cur = &el;
         }
-        s = cur.get();
+        s = cur->get();
     }
-    return cur;
+    return *cur;
 }
 
 SlotPtr defaultSlot(const Path& path) {
