@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <set>
 
 #include "skin/kvSkinCluster.h"
 #include "util/NameUtils.h"
@@ -31,6 +32,25 @@ void readElementValues(const MPlug& arrayPlug, MDoubleArray& values, bool grow) 
     }
 }
 
+// Edits mostly arrive in ascending vertex order, several per vertex (a copy, a scene load, a stroke):
+// the set's last entry answers those without a search.
+void insertVertex(std::set<int32_t>& set, int32_t vertex) {
+    if (set.empty() || *set.rbegin() < vertex) {
+        set.emplace_hint(set.end(), vertex);
+    } else if (*set.rbegin() != vertex) {
+        set.insert(vertex);
+    }
+}
+
+// The entry of `vertex`, made when absent; the last entry answers ascending edits without a search.
+template <typename Map>
+typename Map::mapped_type& editedInfluencesOf(Map& edited, int32_t vertex) {
+    if (edited.empty() || edited.rbegin()->first < vertex)
+        return edited.emplace_hint(edited.end(), vertex, typename Map::mapped_type())->second;
+    if (edited.rbegin()->first == vertex) return edited.rbegin()->second;
+    return edited[vertex];
+}
+
 }  // namespace
 
 void kvSkinCluster::growWeightTables(uint32_t vertex) { weights.growTo(vertex + 1); }
@@ -43,7 +63,7 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
                                 " is beyond the indices the deformer supports and is not recorded.");
         return;
     }
-    changedSinceSnapshot.insert(static_cast<int32_t>(vertex));
+    insertVertex(changedSinceSnapshot, static_cast<int32_t>(vertex));
     dirtyVertices.mark(vertex);
 
     if (MGlobal::isUndoing()) {
@@ -59,7 +79,8 @@ void kvSkinCluster::recordWeightEdit(uint32_t influence, uint32_t vertex, double
 
     // Values loaded before the first pass are the scene's own, not edits to normalise.
     if (hasDeformed && (!inOwnWrite || undoing)) {
-        editedThisCommand[static_cast<int32_t>(vertex)].insert(static_cast<int32_t>(influence));
+        editedInfluencesOf(editedThisCommand, static_cast<int32_t>(vertex))
+            .insert(static_cast<int32_t>(influence));
         armCommandCallback();
     } else if (undoing) {
         // An undo before the first pass still needs its restore at the next command: otherwise the flag

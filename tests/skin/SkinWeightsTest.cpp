@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 
 #include "SkinTestSupport.h"
@@ -105,6 +108,31 @@ TEST_F(SkinWeightsTest, EditsAreNormalisedAtTheNextCommand) {
         EXPECT_TRUE(skin->editedThisCommandMap().empty()) << c.label;
         TearDown();
     }
+}
+
+// Edits in every order (ascending runs, repeats, descending, scattered) are recorded as plain set and
+// map inserts record them: the vertex sets and the edited influences of each vertex.
+TEST_F(SkinWeightsTest, EditsInAnyOrderAreRecordedAsInserted) {
+    build({0.5, 0.2, 0.3});
+    EXPECT_TRUE(plug("skin1.normalizeWeights").setValue(false));  // the edits stay recorded
+    std::mt19937 random(12);
+    std::vector<std::pair<unsigned, unsigned>> edits;
+    for (unsigned v = 0; v < 30; ++v)
+        for (unsigned i = 0; i < 3; ++i) edits.push_back({v, (v + i) % 3});
+    for (unsigned v = 40; v-- > 31;) edits.push_back({v, v % 3});
+    for (int k = 0; k < 60; ++k) edits.push_back({random() % 45, static_cast<unsigned>(random() % 3)});
+    std::set<int32_t> vertices(skin->dirtyVertexSet());
+    std::set<int32_t> changed(skin->changedSinceSnapshotSet());
+    std::map<int32_t, InfluenceSet> edited;
+    for (const auto& [v, i] : edits) {
+        setWeight(v, i, 0.125 * (1 + (v + i) % 7));
+        vertices.insert(static_cast<int32_t>(v));
+        changed.insert(static_cast<int32_t>(v));
+        edited[static_cast<int32_t>(v)].insert(static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(skin->dirtyVertexSet(), vertices);
+    EXPECT_EQ(skin->changedSinceSnapshotSet(), changed);
+    EXPECT_EQ(skin->editedThisCommandMap(), edited);
 }
 
 TEST_F(SkinWeightsTest, AVertexThatSumsToOneIsLeftBitForBit) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <typeinfo>
 
 namespace hostsim::dg {
 
@@ -112,8 +113,12 @@ int AttrImpl::childIndex(const AttrImpl* child) const {
 }
 
 AttrImpl* attrOf(const MObject& object) {
-    if (object.isNull() || !object.hasFn(MFn::kAttribute)) return nullptr;
-    return dynamic_cast<AttrImpl*>(object.impl().get());
+    ObjectImpl* impl = object.impl().get();
+    if (!impl) return nullptr;
+    // Plugs compare attributes on every set: the exact type answers without the cast's search.
+    if (typeid(*impl) == typeid(AttrImpl)) return static_cast<AttrImpl*>(impl);
+    if (!impl->hasFn(MFn::kAttribute)) return nullptr;
+    return dynamic_cast<AttrImpl*>(impl);
 }
 
 AttrPtr attrPtrOf(const MObject& object) {

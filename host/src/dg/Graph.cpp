@@ -92,30 +92,46 @@ MDataHandle makeHandle(SlotPtr slot, AttrPtr attr, bool arrayLevel, NodeImpl* no
 
 // ---- Slots
 
+namespace {
+
+// childSlot as a reference into the parent's own entry, so that a walk down a path holds no count of
+// its own on the slots it passes. Valid until the parent's children change; a walk only changes the
+// maps below it.
+const SlotPtr& childSlotRef(Slot& parent, const AttrImpl& attr) {
+    auto it = parent.children.find(&attr);
+    if (it == parent.children.end() || !it->second) {
+        childSlot(parent, attr);
+        it = parent.children.find(&attr);
+    }
+    return it->second;
+}
+
+}  // namespace
+
 SlotPtr findSlot(NodeImpl* node, const Path& path) {
     if (!node || path.empty()) return nullptr;
     Slot* s = &node->root;
-    SlotPtr cur;
+    const SlotPtr* cur = nullptr;
     for (size_t i = 0; i < path.size(); ++i) {
         const auto& e = path[i];
-        cur = findChildSlot(*s, *e.attr);
-        if (!cur) {
-            if (e.attr->array) return nullptr;
-            // Values never written are the defaults; make them so that writes through handles stay.
-            cur = childSlot(*s, *e.attr);
-        }
         if (e.attr->array) {
+            auto c = s->children.find(e.attr.get());
+            if (c == s->children.end() || !c->second) return nullptr;
+            cur = &c->second;
             if (e.index < 0) {
-                if (i + 1 == path.size()) return cur;
+                if (i + 1 == path.size()) return *cur;
                 return nullptr;
             }
-            const SlotPtr* el = cur->elements.get(static_cast<unsigned>(e.index));
+            const SlotPtr* el = (*cur)->elements.get(static_cast<unsigned>(e.index));
             if (!el) return nullptr;
-            cur = *el;
+            cur = el;
+        } else {
+            // Values never written are the defaults; make them so that writes through handles stay.
+            cur = &childSlotRef(*s, *e.attr);
         }
-        s = cur.get();
+        s = cur->get();
     }
-    return cur;
+    return *cur;
 }
 
 SlotPtr ensureSlot(NodeImpl* node, const Path& path, MStatus* status) {
@@ -125,26 +141,27 @@ SlotPtr ensureSlot(NodeImpl* node, const Path& path, MStatus* status) {
         return nullptr;
     }
     Slot* s = &node->root;
-    SlotPtr cur;
+    const SlotPtr* cur = nullptr;
     for (size_t i = 0; i < path.size(); ++i) {
         const auto& e = path[i];
-        cur = childSlot(*s, *e.attr);
+        cur = &childSlotRef(*s, *e.attr);
         if (e.attr->array) {
             if (e.index < 0) {
-                if (i + 1 == path.size()) return cur;
+                if (i + 1 == path.size()) return *cur;
                 if (status) *status = MS::kInvalidParameter;
                 return nullptr;
             }
-            auto& el = cur->elements[static_cast<unsigned>(e.index)];
+            Slot& array = **cur;
+            auto& el = array.elements[static_cast<unsigned>(e.index)];
             if (!el) {
                 el = makeInstanceSlot(*e.attr);
-                el->dirty = cur->dirty;
+                el->dirty = array.dirty;
             }
-            cur = el;
+            cur = &el;
         }
-        s = cur.get();
+        s = cur->get();
     }
-    return cur;
+    return *cur;
 }
 
 SlotPtr defaultSlot(const Path& path) {
@@ -229,80 +246,133 @@ void collectRelevant(AttrImpl* a, std::vector<AttrImpl*>& out) {
     for (auto& c : a->children) collectRelevant(c.get(), out);
 }
 
-std::string pathKey(const NodeImpl* node, const Path& p) {
-    std::string k = std::to_string(reinterpret_cast<uintptr_t>(node));
-    for (const auto& e : p) {
-        k += '/';
-        k += std::to_string(reinterpret_cast<uintptr_t>(e.attr.get()));
-        k += ':';
-        k += std::to_string(e.index);
+// The plugs one propagation has reached: the first in place (a set without connections reaches no
+// other), the rest in an ordered set.
+class Visited {
+public:
+    // False when the same plug was reached before in the same way.
+    bool insert(const NodeImpl* node, const Path& path, bool markSelf) {
+        if (!firstPath_) {
+            firstNode_ = node;
+            firstPath_ = &path;
+            firstMark_ = markSelf;
+            return true;
+        }
+        if (node == firstNode_ && markSelf == firstMark_ && samePath(path, *firstPath_)) return false;
+        Key k{node, markSelf, {}};
+        k.steps.reserve(path.size());
+        for (const auto& e : path) k.steps.emplace_back(e.attr.get(), e.index);
+        return rest_.insert(std::move(k)).second;
     }
-    return k;
-}
 
-void propagate(NodeImpl* node, const Path& path, bool entry, bool markSelf, std::set<std::string>& visited) {
-    if (!node || !node->alive || path.empty()) return;
-    if (!visited.insert(pathKey(node, path) + (markSelf ? "!" : "")).second) return;
+private:
+    struct Key {
+        const NodeImpl* node;
+        bool markSelf;
+        std::vector<std::pair<const AttrImpl*, int>> steps;
+        bool operator<(const Key& o) const {
+            return std::tie(node, markSelf, steps) < std::tie(o.node, o.markSelf, o.steps);
+        }
+    };
+    static bool samePath(const Path& a, const Path& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].attr != b[i].attr || a[i].index != b[i].index) return false;
+        return true;
+    }
+    const NodeImpl* firstNode_ = nullptr;
+    const Path* firstPath_ = nullptr;  // the caller's, which outlives the propagation
+    bool firstMark_ = false;
+    std::set<Key> rest_;
+};
 
-    std::vector<Path> dirtied;
-    dirtied.push_back(path);
-    MPlugArray appended;
-    if (entry && node->user) node->user->setDependentsDirty(makePlug(node, path), appended);
-    if (!node->alive) return;
-    if (markSelf) markPath(node->root, path, 0);
-
-    // What the plug affects inside the node, transitively; relations declared on a compound apply to
-    // its children and those on a child to its compound.
+// What `path` and the plugs in `extra` affect inside the node, transitively, in the order reached;
+// relations declared on a compound apply to its children and those on a child to its compound.
+void collectAffected(const TypeInfo& type, const Path& path, const std::vector<const Path*>& extra,
+                     std::vector<Path>& out) {
     std::vector<AttrImpl*> queue;
     for (const auto& e : path) queue.push_back(e.attr.get());
-    {
-        std::vector<AttrImpl*> below;
-        for (auto& c : path.back().attr->children) collectRelevant(c.get(), below);
-        queue.insert(queue.end(), below.begin(), below.end());
-    }
-    for (unsigned i = 0; i < appended.length(); ++i) {
-        const PlugImpl* ap = plugOf(appended[i]);
-        if (!ap || ap->node.get() != node) continue;
-        markPath(node->root, ap->path, 0);
-        dirtied.push_back(ap->path);
-        for (const auto& e : ap->path) queue.push_back(e.attr.get());
-    }
+    for (auto& c : path.back().attr->children) collectRelevant(c.get(), queue);
+    for (const Path* x : extra)
+        for (const auto& e : *x) queue.push_back(e.attr.get());
     std::set<const AttrImpl*> seen;
     for (size_t qi = 0; qi < queue.size(); ++qi) {
-        auto it = node->type->affects.find(queue[qi]);
-        if (it == node->type->affects.end()) continue;
+        auto it = type.affects.find(queue[qi]);
+        if (it == type.affects.end()) continue;
         for (const auto& target : it->second) {
             if (!seen.insert(target.get()).second) continue;
-            Path tp = pathOfAttr(target);
-            markPath(node->root, tp, 0);
-            dirtied.push_back(tp);
+            out.push_back(pathOfAttr(target));
             std::vector<AttrImpl*> rel;
             for (auto& a : target->chain()) rel.push_back(a.get());
             for (auto& c : target->children) collectRelevant(c.get(), rel);
             queue.insert(queue.end(), rel.begin(), rel.end());
         }
     }
+}
+
+bool isDynamicAttr(const NodeImpl* node, const AttrImpl* top) {
+    for (const auto& a : node->dynamicAttrs)
+        if (a.get() == top) return true;
+    return false;
+}
+
+// `plug`, when given, is the plug of `node` and `path` (the set plug), handed to setDependentsDirty
+// instead of a new one.
+void propagate(NodeImpl* node, const Path& path, bool entry, bool markSelf, Visited& visited,
+               const MPlug* plug) {
+    if (!node || !node->alive || path.empty()) return;
+    if (!visited.insert(node, path, markSelf)) return;
+
+    MPlugArray appended;
+    if (entry && node->user) node->user->setDependentsDirty(plug ? *plug : makePlug(node, path), appended);
+    if (!node->alive) return;
+    if (markSelf) markPath(node->root, path, 0);
+
+    // Plugs of this node that the node appended become dirty first, then what everything affects.
+    std::vector<const Path*> extra;
+    for (unsigned i = 0; i < appended.length(); ++i) {
+        const PlugImpl* ap = plugOf(appended[i]);
+        if (!ap || ap->node.get() != node) continue;
+        markPath(node->root, ap->path, 0);
+        extra.push_back(&ap->path);
+    }
+    // Without appended plugs the targets depend on the attribute alone: the type keeps them.
+    std::vector<Path> own;
+    const std::vector<Path>* targets = &own;
+    const AttrImpl* last = path.back().attr.get();
+    if (extra.empty() && !isDynamicAttr(node, path.front().attr.get())) {
+        auto it = node->type->affectedPaths.find(last);
+        if (it == node->type->affectedPaths.end()) {
+            TypeInfo::AffectedPaths made{path.back().attr, {}};
+            collectAffected(*node->type, path, extra, made.paths);
+            it = node->type->affectedPaths.emplace(last, std::move(made)).first;
+        }
+        targets = &it->second.paths;
+    } else {
+        collectAffected(*node->type, path, extra, own);
+    }
+    for (const auto& tp : *targets) markPath(node->root, tp, 0);
 
     // Downstream: connections whose source overlaps what became dirty, and DAG children's parent
-    // matrices when the world matrix changes.
-    auto outgoing = node->outgoing;
-    for (const auto& c : outgoing) {
-        for (const auto& d : dirtied) {
-            if (pathsOverlap(c->src, d)) {
-                propagate(c->dstNode, c->dst, true, false, visited);
-                break;
-            }
-        }
-    }
-    if (node->isDag()) {
-        Path wm = pathOfAttr(attrPtrOf(MPxTransform::worldMatrix));
-        bool worldChanged = false;
-        for (const auto& d : dirtied) worldChanged = worldChanged || pathsOverlap(wm, d);
-        if (worldChanged) {
-            auto children = node->children;
-            Path pm = pathOfAttr(attrPtrOf(MPxTransform::parentMatrix));
-            for (NodeImpl* child : children) propagate(child, pm, true, false, visited);
-        }
+    // matrices when the world matrix changes. Decided before any node downstream runs.
+    auto dirtied = [&](const Path& p) {
+        if (pathsOverlap(p, path)) return true;
+        for (const Path* x : extra)
+            if (pathsOverlap(p, *x)) return true;
+        for (const auto& tp : *targets)
+            if (pathsOverlap(p, tp)) return true;
+        return false;
+    };
+    std::vector<std::shared_ptr<Connection>> follow;
+    for (const auto& c : node->outgoing)
+        if (dirtied(c->src)) follow.push_back(c);
+    const bool worldChanged = node->isDag() && dirtied(pathOfAttr(attrPtrOf(MPxTransform::worldMatrix)));
+
+    for (const auto& c : follow) propagate(c->dstNode, c->dst, true, false, visited, nullptr);
+    if (worldChanged) {
+        auto children = node->children;
+        Path pm = pathOfAttr(attrPtrOf(MPxTransform::parentMatrix));
+        for (NodeImpl* child : children) propagate(child, pm, true, false, visited, nullptr);
     }
 }
 
@@ -313,9 +383,16 @@ void markDirty(NodeImpl* node, const Path& path) {
 }
 
 void propagateDirty(NodeImpl* node, const Path& path, bool entry, bool markSelf) {
-    std::set<std::string> visited;
-    propagate(node, path, entry, markSelf, visited);
+    Visited visited;
+    propagate(node, path, entry, markSelf, visited, nullptr);
 }
+
+namespace {
+void propagateDirtyFromSet(const MPlug& plug, NodeImpl* node, const Path& path) {
+    Visited visited;
+    propagate(node, path, true, false, visited, &plug);
+}
+}  // namespace
 
 // ---- Pull evaluation
 
@@ -368,7 +445,15 @@ void evaluate(NodeImpl* node, const Path& path) {
     if (!node || !node->alive || path.empty() || !pathResolved(path)) return;
     if (pullParentMatrix(node, path)) return;
 
-    auto incoming = node->incoming;
+    // Most reads touch no connected value: the list is copied (pulls may change it) only when one does.
+    bool pulls = false;
+    for (const auto& c : node->incoming)
+        if (pathIsPrefix(c->dst, path) || pathIsPrefix(path, c->dst)) {
+            pulls = true;
+            break;
+        }
+    std::vector<std::shared_ptr<Connection>> incoming;
+    if (pulls) incoming = node->incoming;
     for (const auto& c : incoming) {
         if (pathIsPrefix(c->dst, path)) {
             Path src = c->src;
@@ -418,12 +503,36 @@ bool underConnectedDestination(NodeImpl* node, const Path& path) {
     return false;
 }
 
-bool isLockedPath(NodeImpl* node, const Path& path) {
-    for (size_t n = 1; n <= path.size(); ++n) {
-        SlotPtr s = findSlot(node, Path(path.begin(), path.begin() + static_cast<long>(n)));
-        if (s && s->locked) return true;
+// findSlot in one walk that also tells whether the value or a level above it is locked (the slot
+// each prefix of the path names; an array's own slot counts only at the end of the path). Stops at
+// the first lock, so it makes no more default slots than the per-prefix look-ups did.
+SlotPtr findSlotForSet(NodeImpl* node, const Path& path, bool& locked) {
+    locked = false;
+    Slot* s = &node->root;
+    SlotPtr cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto& e = path[i];
+        cur = findChildSlot(*s, *e.attr);
+        if (!cur) {
+            if (e.attr->array) return nullptr;
+            cur = childSlot(*s, *e.attr);
+        }
+        if (e.attr->array) {
+            if (e.index < 0) {
+                locked = cur->locked;
+                return i + 1 == path.size() ? cur : nullptr;
+            }
+            auto it = cur->elements.find(static_cast<unsigned>(e.index));
+            if (it == cur->elements.end()) return nullptr;
+            cur = it->second;
+        }
+        if (cur->locked) {
+            locked = true;
+            return cur;
+        }
+        s = cur.get();
     }
-    return false;
+    return cur;
 }
 
 bool anyLocked(const Slot& s) {
@@ -482,48 +591,59 @@ MStatus setPlugValue(const MPlug& plug, const Slot& value, std::string* error) {
     };
     if (!p) return fail(MS::kInvalidParameter, "No plug.");
     NodeImpl* node = p->node.get();
-    std::string pname = plug.name().asChar();
-    if (!node->alive) return fail(MS::kInvalidParameter, "The node of " + pname + " was deleted.");
+    // The plug's text only for a refusal: building it costs more than a successful set.
+    auto pname = [&] { return std::string(plug.name().asChar()); };
+    if (!node->alive) return fail(MS::kInvalidParameter, "The node of " + pname() + " was deleted.");
     if (!pathResolved(p->path))
-        return fail(MS::kInvalidParameter, "The plug " + pname + " has no array index.");
+        return fail(MS::kInvalidParameter, "The plug " + pname() + " has no array index.");
     const AttrImpl& attr = *p->path.back().attr;
-    if (!attr.writable) return fail(MS::kFailure, "The attribute '" + pname + "' is not writable.");
-    if (isLockedPath(node, p->path)) return fail(MS::kFailure, "The attribute '" + pname + "' is locked.");
-    if (SlotPtr cur = findSlot(node, p->path)) {
+    if (!attr.writable) return fail(MS::kFailure, "The attribute '" + pname() + "' is not writable.");
+    const bool arrayLevel = isArrayLevel(p->path);
+    bool locked = false;
+    SlotPtr cur = findSlotForSet(node, p->path, locked);
+    if (locked) return fail(MS::kFailure, "The attribute '" + pname() + "' is locked.");
+    if (cur) {
         Path below = p->path;
-        if (lockedBelow(attr, value, *cur, isArrayLevel(p->path), below))
+        if (lockedBelow(attr, value, *cur, arrayLevel, below))
             return fail(
                 MS::kFailure,
                 "The attribute '" + std::string(makePlug(p->node, below).name().asChar()) + "' is locked.");
     }
     if (underConnectedDestination(node, p->path))
-        return fail(MS::kFailure, "The attribute '" + pname + "' has an incoming connection.");
+        return fail(MS::kFailure, "The attribute '" + pname() + "' has an incoming connection.");
     if (attr.kind == AttrKind::Message)
-        return fail(MS::kFailure, "The attribute '" + pname + "' holds no value.");
+        return fail(MS::kFailure, "The attribute '" + pname() + "' holds no value.");
 
     NodePtr keep = p->node;  // the node must outlive its own set path
     MPlug thePlug = plug;
     ++node->settingDepth;
-    bool arrayLevel = isArrayLevel(p->path);
-    auto incomingSlot = std::make_shared<Slot>(value);
-    MDataHandle handle = makeHandle(incomingSlot, p->path.back().attr, arrayLevel, nullptr, p->path);
+    // The node sees the value through a handle only when it is asked about it; otherwise the value is
+    // stored as given.
+    MPxTransform* validator = nullptr;
+    const bool internal = attr.internal && node->user;
+    if (!internal && mustValidate(node, p->path) && node->user)
+        validator = dynamic_cast<MPxTransform*>(node->user);
+    SlotPtr incomingSlot;
     bool stored = false;
-    MDGContext ctx;
-    if (attr.internal && node->user) {
-        stored = node->user->setInternalValueInContext(thePlug, handle, ctx);
-    } else if (mustValidate(node, p->path) && node->user) {
-        if (auto* xf = dynamic_cast<MPxTransform*>(node->user)) {
-            xf->validateAndSetValue(thePlug, handle, ctx);
+    if (internal || validator) {
+        cur.reset();  // the node may change its own values: the slot is looked up again after it
+        incomingSlot = std::make_shared<Slot>(value);
+        MDataHandle handle = makeHandle(incomingSlot, p->path.back().attr, arrayLevel, nullptr, p->path);
+        MDGContext ctx;
+        if (internal) {
+            stored = node->user->setInternalValueInContext(thePlug, handle, ctx);
+        } else {
+            validator->validateAndSetValue(thePlug, handle, ctx);
             stored = true;
         }
     }
     if (!stored && node->alive) {
-        SlotPtr dst = ensureSlot(node, p->path);
-        if (dst) copySlot(attr, *incomingSlot, attr, *dst, arrayLevel);
+        SlotPtr dst = cur ? cur : ensureSlot(node, p->path);
+        if (dst) copySlot(attr, incomingSlot ? *incomingSlot : value, attr, *dst, arrayLevel);
     }
     --node->settingDepth;
     if (!node->alive) return MS::kSuccess;
-    propagateDirty(node, p->path, true, false);
+    propagateDirtyFromSet(thePlug, node, p->path);
     if (node->alive) notifyAttributeChanged(node->object(), MNodeMessage::kAttributeSet, thePlug, MPlug());
     return MS::kSuccess;
 }

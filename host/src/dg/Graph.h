@@ -86,6 +86,8 @@ ValueKind valueKind(const MPlug& plug);
 // Numbers of a numeric leaf, a numeric compound (children in order) or a matrix (16, row-major).
 MStatus getNumbers(const MPlug& plug, std::vector<double>& values);
 MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::string* error = nullptr);
+// setNumbers with one value.
+MStatus setNumber(const MPlug& plug, double value, std::string* error = nullptr);
 MStatus getString(const MPlug& plug, std::string& value);
 MStatus setString(const MPlug& plug, const std::string& value, std::string* error = nullptr);
 // The data object of a typed or matrix plug (shared: copy it before changing it).

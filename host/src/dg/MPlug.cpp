@@ -57,7 +57,7 @@ MStatus writeNumber(const MPlug& plug, double v) {
     if (!p) return MS::kInvalidParameter;
     const AttrImpl& a = *p->path.back().attr;
     if (a.valueCount() != 1) return MS::kInvalidParameter;
-    return setNumbers(plug, {v});
+    return setNumber(plug, v);
 }
 
 }  // namespace

@@ -44,6 +44,14 @@ struct TypeInfo {
     std::unordered_map<std::string, AttrImpl*> byName;  // long and short names
     std::unordered_map<const AttrImpl*, std::vector<AttrPtr>> affects;
     std::unordered_set<const AttrImpl*> validateAndSet;
+    // What a plug of an attribute dirties inside the node through `affects`, transitively, as paths
+    // in the order dirt reaches them; made on first use, cleared when `affects` changes. Each entry
+    // holds its own attribute, so a key's address stays its own.
+    struct AffectedPaths {
+        AttrPtr attr;
+        std::vector<Path> paths;
+    };
+    std::unordered_map<const AttrImpl*, AffectedPaths> affectedPaths;
     bool dag = false;
     bool shape = false;
     int liveNodes = 0;

@@ -84,6 +84,7 @@ MStatus addTypeAffects(TypeInfo& type, const AttrPtr& when, const AttrPtr& affec
     for (const auto& a : list)
         if (a == affected) return MS::kSuccess;
     list.push_back(affected);
+    type.affectedPaths.clear();
     return MS::kSuccess;
 }
 

@@ -83,13 +83,14 @@ MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::st
     const PlugImpl* p = plugOf(plug);
     if (!p) return MS::kInvalidParameter;
     const AttrImpl& a = *p->path.back().attr;
-    std::string name = plug.name().asChar();
+    // The plug's text only for a refusal.
+    auto name = [&] { return std::string(plug.name().asChar()); };
     ValueKind k = valueKind(plug);
     Slot v;
     if (k == ValueKind::Numbers && a.kind != AttrKind::Compound) {
         unsigned n = a.valueCount();
         if (values.size() != n) {
-            if (error) *error = "The attribute '" + name + "' takes " + std::to_string(n) + " value(s).";
+            if (error) *error = "The attribute '" + name() + "' takes " + std::to_string(n) + " value(s).";
             return MS::kInvalidParameter;
         }
         for (unsigned i = 0; i < n; ++i) v.nums.push_back(a.normalise(values[i], i));
@@ -97,7 +98,7 @@ MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::st
         if (values.size() != a.children.size()) {
             if (error)
                 *error =
-                    "The attribute '" + name + "' takes " + std::to_string(a.children.size()) + " values.";
+                    "The attribute '" + name() + "' takes " + std::to_string(a.children.size()) + " values.";
             return MS::kInvalidParameter;
         }
         // Each child through its own set path would send one message per child; the compound is one value.
@@ -110,7 +111,7 @@ MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::st
         }
     } else if (k == ValueKind::Matrix) {
         if (values.size() != 16) {
-            if (error) *error = "The attribute '" + name + "' takes a matrix of 16 values.";
+            if (error) *error = "The attribute '" + name() + "' takes a matrix of 16 values.";
             return MS::kInvalidParameter;
         }
         auto md = std::make_shared<MatrixData>();
@@ -118,10 +119,23 @@ MStatus setNumbers(const MPlug& plug, const std::vector<double>& values, std::st
             for (int c = 0; c < 4; ++c) md->matrix[r][c] = values[static_cast<size_t>(r * 4 + c)];
         v.data = MObject(md);
     } else {
-        if (error) *error = "The attribute '" + name + "' does not hold numbers.";
+        if (error) *error = "The attribute '" + name() + "' does not hold numbers.";
         return MS::kInvalidParameter;
     }
     return setPlugValue(plug, v, error);
+}
+
+MStatus setNumber(const MPlug& plug, double value, std::string* error) {
+    const PlugImpl* p = plugOf(plug);
+    if (!p) return MS::kInvalidParameter;
+    const AttrImpl& a = *p->path.back().attr;
+    // One number, the common set: stored without a list around it.
+    if (a.kind != AttrKind::Compound && a.valueCount() == 1 && valueKind(plug) == ValueKind::Numbers) {
+        Slot v;
+        v.nums.push_back(a.normalise(value, 0));
+        return setPlugValue(plug, v, error);
+    }
+    return setNumbers(plug, {value}, error);
 }
 
 MStatus getString(const MPlug& plug, std::string& value) {
@@ -197,12 +211,13 @@ MStatus setData(const MPlug& plug, const MObject& data, std::string* error) {
     const PlugImpl* p = plugOf(plug);
     if (!p) return MS::kInvalidParameter;
     const AttrImpl& a = *p->path.back().attr;
-    std::string name = plug.name().asChar();
+    // The plug's text only for a refusal.
+    auto name = [&] { return std::string(plug.name().asChar()); };
     DataImpl* d = dataOf(data);
     if (auto* nd = dynamic_cast<NumericData*>(d)) return setNumbers(plug, nd->values, error);
     bool typed = a.kind == AttrKind::Typed || a.kind == AttrKind::Matrix;
     if (!typed || isArrayLevel(p->path)) {
-        if (error) *error = "The attribute '" + name + "' does not hold data.";
+        if (error) *error = "The attribute '" + name() + "' does not hold data.";
         return MS::kInvalidParameter;
     }
     if (d) {
@@ -212,7 +227,7 @@ MStatus setData(const MPlug& plug, const MObject& data, std::string* error) {
             have == MFnData::kMesh || have == MFnData::kNurbsCurve || have == MFnData::kNurbsSurface;
         if (want != have && !(want == MFnData::kAny && geometry)) {
             if (error)
-                *error = "The attribute '" + name + "' takes " + dataTypeName(want) + " data, not " +
+                *error = "The attribute '" + name() + "' takes " + dataTypeName(want) + " data, not " +
                          dataTypeName(have) + ".";
             return MS::kInvalidParameter;
         }

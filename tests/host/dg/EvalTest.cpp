@@ -64,6 +64,39 @@ TEST_F(EvalTest, DirtFollowsConnectionsAndCallsSetDependentsDirty) {
     EXPECT_TRUE(plug("b.inA").setValue(4.0));
 }
 
+// A set whose dependents are dirty already still calls setDependentsDirty for the set plug and for
+// each plug dirt enters through downstream, and still sends its message; the value read at the end
+// of the chain is the one of the last set.
+TEST_F(EvalTest, SetsOnDirtyDependentsReachEveryNodeAgain) {
+    MObject a = make("countingNode", "a");
+    MObject b = make("countingNode", "b");
+    MObject c = make("countingNode", "c");
+    ASSERT_TRUE(hostsim::scene::connect(plug("a.sum"), plug("b.inA")));
+    ASSERT_TRUE(hostsim::scene::connect(plug("b.sum"), plug("c.inA")));
+    ASSERT_TRUE(hostsim::scene::connect(plug("a.pairY"), plug("c.inB")));
+    CountingNode* nodes[] = {user<CountingNode>(a), user<CountingNode>(b), user<CountingNode>(c)};
+    std::vector<std::string> messages;
+    ScopedHook<hostsim::dg::AttributeChangedHook> hook(
+        hostsim::dg::setAttributeChangedHook, [&](const MObject&, int msg, const MPlug& p, const MPlug&) {
+            if (msg & MNodeMessage::kAttributeSet) messages.push_back(p.name().asChar());
+        });
+    const std::vector<std::string> once[] = {{"inA"}, {"inA"}, {"inA", "inB"}};
+    double expected = 0.0;
+    for (int round = 0; round < 2; ++round) {
+        // Three sets without a read: after the first, everything downstream is dirty already.
+        for (double v : {1.0, 2.0, 3.0}) {
+            for (CountingNode* n : nodes) n->dirtied.clear();
+            messages.clear();
+            ASSERT_TRUE(plug("a.inA").setValue(v + round));
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(nodes[i]->dirtied, once[i]) << "node " << i << " set " << v;
+            EXPECT_EQ(messages, std::vector<std::string>{"a.inA"});
+            expected = v + round;
+        }
+        EXPECT_EQ(plug("c.sum").asDouble(), expected);
+    }
+    EXPECT_EQ(nodes[2]->sumComputes, 2);
+}
+
 TEST_F(EvalTest, ConnectionsCarryDataObjects) {
     make("transform", "t");
     MObject c = make("countingNode", "c");

@@ -3,6 +3,7 @@
 #include <maya/MFnDoubleArrayData.h>
 #include <maya/MFnMatrixData.h>
 #include <maya/MIntArray.h>
+#include <maya/MNodeMessage.h>
 #include <maya/MPlug.h>
 
 #include "TestNodes.h"
@@ -224,6 +225,69 @@ TEST_F(PlugTest, GenericValuesAndSavedPlugs) {
 
 namespace dgtest {
 namespace {
+
+// Every refusal of the set path, each on a fresh node: the status, the text naming the plug, the value
+// left as it was, and no attribute-set message; then the set that succeeds.
+TEST_F(PlugTest, RefusedSetsNameThePlugAndChangeNothing) {
+    struct Case {
+        const char* lock;  // locked before the set ("" for none)
+        const char* set;
+        bool connect;  // c.inB fed by d.sum first
+        MStatus::MStatusCode status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"c.inA", "c.inA", false, MS::kFailure, "The attribute 'c.inA' is locked."},
+        {"c.weightList[2]", "c.weightList[2].weights[1]", false, MS::kFailure,
+         "The attribute 'c.weightList[2].weights[1]' is locked."},
+        {"c.weightList[2].weights[1]", "c.weightList[2].weights[1]", false, MS::kFailure,
+         "The attribute 'c.weightList[2].weights[1]' is locked."},
+        // A lock on a sibling or on another element does not count.
+        {"c.weightList[2].weights[0]", "c.weightList[2].weights[1]", false, MS::kSuccess, ""},
+        {"c.weightList[3]", "c.weightList[2].weights[1]", false, MS::kSuccess, ""},
+        // An array's own lock is not a lock on its elements.
+        {"c.values", "c.values[3]", false, MS::kSuccess, ""},
+        {"", "c.inB", true, MS::kFailure, "The attribute 'c.inB' has an incoming connection."},
+        {"", "c.sum", false, MS::kFailure, "The attribute 'c.sum' is not writable."},
+        {"", "c.weightList[7].weights[4]", false, MS::kSuccess, ""},
+    };
+    for (const Case& k : cases) {
+        hostsim::Session::reset();
+        make("countingNode", "c");
+        make("countingNode", "d");
+        plug("c.weightList[2].weights[0]").setValue(0.25);
+        plug("c.weightList[2].weights[1]").setValue(0.5);
+        plug("c.weightList[3].weights[1]").setValue(0.75);
+        plug("c.values[3]").setValue(3.0);
+        if (*k.lock) {
+            ASSERT_TRUE(plug(k.lock).setLocked(true)) << k.lock;
+        }
+        if (k.connect) {
+            ASSERT_TRUE(hostsim::scene::connect(plug("d.sum"), plug("c.inB")));
+        }
+        const double before = plug(k.set).asDouble();
+        std::vector<std::string> sets;
+        std::string err;
+        MStatus st;
+        {
+            ScopedHook<hostsim::dg::AttributeChangedHook> hook(
+                hostsim::dg::setAttributeChangedHook,
+                [&](const MObject&, int msg, const MPlug& p, const MPlug&) {
+                    if (msg & MNodeMessage::kAttributeSet) sets.push_back(p.name().asChar());
+                });
+            st = hostsim::dg::setNumbers(plug(k.set), {9.0}, &err);
+        }
+        EXPECT_EQ(st.statusCode(), k.status) << k.set << " locked " << k.lock;
+        EXPECT_EQ(err, k.error) << k.set << " locked " << k.lock;
+        if (k.status == MS::kSuccess) {
+            EXPECT_EQ(plug(k.set).asDouble(), 9.0) << k.set;
+            EXPECT_EQ(sets, std::vector<std::string>{k.set});
+        } else {
+            EXPECT_EQ(plug(k.set).asDouble(), before) << k.set;
+            EXPECT_TRUE(sets.empty()) << k.set;
+        }
+    }
+}
 
 TEST_F(PlugTest, LimitsLocksAndElementRemoval) {
     MObject n = make("countingNode", "c");
