@@ -522,9 +522,9 @@ SlotPtr findSlotForSet(NodeImpl* node, const Path& path, bool& locked) {
                 locked = cur->locked;
                 return i + 1 == path.size() ? cur : nullptr;
             }
-            auto it = cur->elements.find(static_cast<unsigned>(e.index));
-            if (it == cur->elements.end()) return nullptr;
-            cur = it->second;
+            const SlotPtr* el = cur->elements.get(static_cast<unsigned>(e.index));
+            if (!el) return nullptr;
+            cur = *el;
         }
         if (cur->locked) {
             locked = true;
