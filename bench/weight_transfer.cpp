@@ -1,9 +1,9 @@
 // The cost of the weight-transfer tools at production sizes, through the loaded plug-in: kvCopyWeights
 // between two grids and kvMirrorWeights across one, each at about 10k and 100k vertices with four
 // non-zero weights a vertex, beside the plain nearest-vertex scan that the copy used to run (its search
-// alone, S x D distances, at 10k); and a kvSpreadsheet redraw of 100 rows near the end of a 10k and a
-// 100k grid. Each family runs both sizes in one run, so the ratios can be read off one output. The copy
-// also runs with every vertex through the ray fallback.
+// alone, S x D distances, at 10k, and the k-d tree's search that replaced it); and a kvSpreadsheet redraw of
+// 100 rows near the end of a 10k and a 100k grid. Each family runs both sizes in one run, so the ratios can
+// be read off one output. The copy also runs with every vertex through the ray fallback.
 #include <benchmark/benchmark.h>
 #include <hostsim/Idle.h>
 #include <hostsim/Output.h>
@@ -160,6 +160,23 @@ void CopyBruteForceSearch(benchmark::State& state) {
     hostsim::Session::reset();
 }
 
+// The same search through the k-d tree that the copy now builds, for the other side of the ratio.
+void CopyIndexSearch(benchmark::State& state) {
+    if (!freshHost()) return state.SkipWithError("the plug-in did not load");
+    const int cells = cellsFor(static_cast<int>(state.range(0)));
+    makeGrid("src", cells, 0.0);
+    makeGrid("dst", cells, 0.013);
+    const std::vector<MPoint> source = pointsOf("src"), destination = pointsOf("dst");
+    for (auto _ : state) {
+        NearestVertexIndex index(source, 0.2);
+        long long sum = 0;
+        for (const MPoint& p : destination) sum += index.nearest(p);
+        benchmark::DoNotOptimize(sum);
+    }
+    reportVertices(state, static_cast<unsigned>(destination.size()));
+    hostsim::Session::reset();
+}
+
 // The deformer in the grid's history, so that the table finds it, with every row weighted; the table
 // shows the last 100 vertices.
 void TableRedraw(benchmark::State& state) {
@@ -202,6 +219,7 @@ BENCHMARK(CopyWeights)
     ->Iterations(3);
 BENCHMARK(MirrorWeights)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CopyBruteForceSearch)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CopyIndexSearch)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
