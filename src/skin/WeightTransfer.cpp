@@ -36,18 +36,6 @@ bool holds(const std::vector<unsigned>& sorted, unsigned value) {
 
 }  // namespace
 
-MString quietShapeTypeName(const MString& name) {
-    if (!followsHostNameRules(name)) return MString();
-    MSelectionList matches;
-    if (!matches.add(name) || matches.length() == 0) return MString();
-    if (matches.length() == 1) return getShapeTypeName(name);
-    // The shape query refuses a name that matches several objects; the name itself is then typed.
-    MDagPath path;
-    MObject object;
-    if (!getDagPathAndObjectByName(name, path, object)) return MString();
-    return MFnDependencyNode(object).typeName();
-}
-
 std::vector<unsigned> influenceIndices(const MObject& skinNode) {
     return existingIndices(MPlug(skinNode, kvSkinCluster::influences));
 }

@@ -19,11 +19,6 @@ using WeightPairs = std::vector<std::pair<int32_t, double>>;
 // A blended or summed row below this counts as a row of nothing.
 constexpr double kZeroRowTolerance = 1e-7;
 
-// The host type name of the node's first shape, or of the node itself, as getShapeTypeName gives it, but
-// without running the shape query where the host would answer it with an error of its own: a name that
-// matches nothing gives the empty text, one that matches several the type of the first match.
-MString quietShapeTypeName(const MString& name);
-
 // The logical indices of the deformer's influences, ascending. After an influence is removed the others
 // keep their indices, so the list may have gaps; the deformer and the weight table index by these.
 std::vector<unsigned> influenceIndices(const MObject& skinNode);

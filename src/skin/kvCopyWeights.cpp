@@ -95,7 +95,7 @@ MStatus kvCopyWeights::doIt(const MArgList& args) {
     args.get(3, destinationSkinName);
     const double maxDistance = args.asDouble(4);
 
-    if (quietShapeTypeName(sourceMeshName) != "mesh") {
+    if (getShapeTypeName(sourceMeshName) != "mesh") {
         MGlobal::displayError(
             "kvCopyWeights failed! Invalid geometry passed into the function - weight copying only works "
             "on polygonal surfaces.");

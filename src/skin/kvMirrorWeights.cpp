@@ -190,7 +190,7 @@ MStatus kvMirrorWeights::doIt(const MArgList& args) {
     unsigned listIndex = 6;
     args.get(listIndex, vertexList);
 
-    if (quietShapeTypeName(meshName) != "mesh") {
+    if (getShapeTypeName(meshName) != "mesh") {
         MGlobal::displayError(
             "kvMirrorFaceWeights failed! Invalid geometry passed into the function - weight mirroring only "
             "works on polygon surfaces.");

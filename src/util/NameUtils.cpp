@@ -134,10 +134,18 @@ bool followsHostNameRules(const MString& name) { return followsNameRules(name.as
 
 MString getShapeTypeName(MString nodeName) {
     if (!followsNameRules(nodeName.asChar())) return MString();
-    MStringArray shapes;
-    MGlobal::executeCommand(MString("listRelatives -fullPath -shapes ") + nodeName + ";", shapes, false,
-                            false);
-    MString target = shapes.length() > 0 ? shapes[0] : nodeName;
+    // The shape query runs only where it can answer: for a name that matches nothing or several objects
+    // the host would show an error of its own, and the answer is known without it (nothing; the type of
+    // the first match).
+    MSelectionList matches;
+    if (!matches.add(nodeName) || matches.length() == 0) return MString();
+    MString target = nodeName;
+    if (matches.length() == 1) {
+        MStringArray shapes;
+        MGlobal::executeCommand(MString("listRelatives -fullPath -shapes ") + nodeName + ";", shapes, false,
+                                false);
+        if (shapes.length() > 0) target = shapes[0];
+    }
     MDagPath path;
     MObject object;
     if (!getDagPathAndObjectByName(target, path, object)) return MString();
