@@ -105,11 +105,15 @@ void NonCreatingLookUp(benchmark::State& state) {
     hostsim::Session::reset();
 }
 
+// The holder's array as its compute reads it.
+MArrayDataHandle holderArrayHandle(const MObject& node) {
+    MDataBlock block = static_cast<HolderNode*>(MFnDependencyNode(node).userNode())->forceCache();
+    return block.inputArrayValue(HolderNode::values);
+}
+
 void ArrayHandleJumpToElement(benchmark::State& state) {
     const long n = state.range(0);
-    MObject node = buildArray(n);
-    MDataBlock block = static_cast<HolderNode*>(MFnDependencyNode(node).userNode())->forceCache();
-    MArrayDataHandle handle = block.inputArrayValue(HolderNode::values);
+    MArrayDataHandle handle = holderArrayHandle(buildArray(n));
     long k = 0;
     for (auto _ : state) {
         handle.jumpToElement(2 * scattered(k++, n));
@@ -121,9 +125,7 @@ void ArrayHandleJumpToElement(benchmark::State& state) {
 
 void ArrayHandleJumpToArrayElement(benchmark::State& state) {
     const long n = state.range(0);
-    MObject node = buildArray(n);
-    MDataBlock block = static_cast<HolderNode*>(MFnDependencyNode(node).userNode())->forceCache();
-    MArrayDataHandle handle = block.inputArrayValue(HolderNode::values);
+    MArrayDataHandle handle = holderArrayHandle(buildArray(n));
     long k = 0;
     for (auto _ : state) {
         handle.jumpToArrayElement(scattered(k++, n));
