@@ -144,33 +144,25 @@ void MirrorWeights(benchmark::State& state) {
     hostsim::Session::reset();
 }
 
-// The search the copy used to run: every destination vertex against every source vertex.
-void CopyBruteForceSearch(benchmark::State& state) {
+// The nearest-vertex search alone, between the copy benchmark's two grids at 10k: range 1 is 0 for the
+// plain scan the copy used to run (every destination vertex against every source vertex), 1 for the
+// k-d tree that replaced it (built in each round, as the copy builds it).
+void CopySearch(benchmark::State& state) {
     if (!freshHost()) return state.SkipWithError("the plug-in did not load");
     const int cells = cellsFor(static_cast<int>(state.range(0)));
     makeGrid("src", cells, 0.0);
     makeGrid("dst", cells, 0.013);
     const std::vector<MPoint> source = pointsOf("src"), destination = pointsOf("dst");
+    const bool tree = state.range(1) == 1;
+    state.SetLabel(tree ? "k-d tree" : "plain scan");
     for (auto _ : state) {
         long long sum = 0;
-        for (const MPoint& p : destination) sum += nearestVertexBruteForce(p, source, 0.2);
-        benchmark::DoNotOptimize(sum);
-    }
-    reportVertices(state, static_cast<unsigned>(destination.size()));
-    hostsim::Session::reset();
-}
-
-// The same search through the k-d tree that the copy now builds, for the other side of the ratio.
-void CopyIndexSearch(benchmark::State& state) {
-    if (!freshHost()) return state.SkipWithError("the plug-in did not load");
-    const int cells = cellsFor(static_cast<int>(state.range(0)));
-    makeGrid("src", cells, 0.0);
-    makeGrid("dst", cells, 0.013);
-    const std::vector<MPoint> source = pointsOf("src"), destination = pointsOf("dst");
-    for (auto _ : state) {
-        NearestVertexIndex index(source, 0.2);
-        long long sum = 0;
-        for (const MPoint& p : destination) sum += index.nearest(p);
+        if (tree) {
+            NearestVertexIndex index(source, 0.2);
+            for (const MPoint& p : destination) sum += index.nearest(p);
+        } else {
+            for (const MPoint& p : destination) sum += nearestVertexBruteForce(p, source, 0.2);
+        }
         benchmark::DoNotOptimize(sum);
     }
     reportVertices(state, static_cast<unsigned>(destination.size()));
@@ -218,8 +210,7 @@ BENCHMARK(CopyWeights)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(MirrorWeights)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CopyBruteForceSearch)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(CopyIndexSearch)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopySearch)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TableRedraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
